@@ -1,0 +1,46 @@
+// HTTP(S) GET.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace clip2md::platform {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpResponse {
+    long status = 0;
+    std::string content_type;  // the Content-Type header of the final response, "" if none
+    std::string body;          // decompressed bytes, not yet decoded to text
+};
+
+// Why a request failed; the caller words the message for the user.
+enum class HttpFailure {
+    bad_address,        // not an http or https URL, or malformed
+    unsupported_scheme, // a redirect to something other than http or https
+    connect,            // name lookup or connection failed
+    tls,                // handshake failed or the certificate was not trusted
+    timeout,            // no connection in time, or the transfer stalled
+    too_many_redirects,
+    too_large,          // the body passed the size cap
+    transfer,           // anything else during the transfer
+};
+
+class HttpError : public std::runtime_error {
+public:
+    HttpError(HttpFailure failure, const std::string& detail)
+        : std::runtime_error(detail), failure_(failure) {}
+    HttpFailure failure() const noexcept { return failure_; }
+
+private:
+    HttpFailure failure_;
+};
+
+// GET url with the given request headers, following up to 10 redirects over http and https
+// only, verifying certificates (CURL_CA_BUNDLE, when set, names the CA file to trust), accepting
+// compressed responses, bounded in time and in body size. The status is not checked here.
+HttpResponse http_get(const std::string& url, const HttpHeaders& headers);
+
+}  // namespace clip2md::platform

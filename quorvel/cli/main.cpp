@@ -1,0 +1,67 @@
+// quorvel [FILE]: HTML from FILE or standard input, Markdown on standard output.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "quorvel/quorvel.hpp"
+
+namespace {
+
+constexpr std::string_view usage =
+    "Usage: quorvel [FILE]\n"
+    "Converts an HTML fragment to Markdown. Reads FILE, or standard input when no FILE\n"
+    "(or \"-\") is given, and writes the Markdown to standard output exactly as converted.\n"
+    "The input must be UTF-8.\n";
+
+bool read_all(std::FILE* in, std::string& out) {
+    char buffer[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) out.append(buffer, got);
+    return std::ferror(in) == 0;
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "quorvel: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2) {
+        std::fputs(usage.data(), stderr);
+        return 2;
+    }
+    const std::string_view argument = argc == 2 ? argv[1] : "-";
+    if (argument == "-h" || argument == "--help") {
+        std::fputs(usage.data(), stdout);
+        return 0;
+    }
+
+    std::string html;
+    if (argument == "-") {
+        if (!read_all(stdin, html)) return fail("cannot read standard input");
+    } else {
+        std::FILE* file = std::fopen(argv[1], "rb");
+        if (file == nullptr) return fail(std::string(argument) + ": " + std::strerror(errno));
+        const bool read = read_all(file, html);
+        std::fclose(file);
+        if (!read) return fail(std::string(argument) + ": read error");
+    }
+
+    std::string markdown;
+    try {
+        markdown = quorvel::convert(html);
+    } catch (const quorvel::InvalidUtf8& error) {
+        return fail(std::string(argument == "-" ? "standard input" : argument) + ": " +
+                    error.what());
+    }
+    html = std::string();  // give the input's memory back before the output is written
+    if (std::fwrite(markdown.data(), 1, markdown.size(), stdout) != markdown.size() ||
+        std::fflush(stdout) != 0) {
+        return fail("cannot write standard output");
+    }
+    return 0;
+}

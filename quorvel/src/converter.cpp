@@ -1,0 +1,102 @@
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "matcher.hpp"
+#include "quorvel/quorvel.hpp"
+#include "tables.hpp"
+#include "utf8.hpp"
+
+namespace quorvel {
+namespace {
+
+using detail::Mode;
+
+// A block match, kept small: a large page has hundreds of thousands of them.
+template <typename Offset>
+struct BlockMatch {
+    Offset start;
+    Offset end;
+    Offset content_start;
+    Offset content_end;
+    std::uint8_t row;
+};
+
+template <typename Offset>
+std::vector<BlockMatch<Offset>> find_block_matches(std::string_view html) {
+    std::vector<BlockMatch<Offset>> matches;
+    for (std::size_t row = 0; row < detail::BLOCK_ROWS.size(); ++row) {
+        const detail::LazyPattern& pattern = detail::BLOCK_ROWS[row].pattern;
+        detail::MatchScanner scanner(html, pattern, Mode::block);
+        while (const auto match = scanner.next()) {
+            const auto [content_start, content_end] =
+                pattern.group_count > 0 ? match->groups[0] : std::pair{match->end, match->end};
+            matches.push_back({static_cast<Offset>(match->start), static_cast<Offset>(match->end),
+                               static_cast<Offset>(content_start),
+                               static_cast<Offset>(content_end), static_cast<std::uint8_t>(row)});
+        }
+    }
+    return matches;
+}
+
+// Keeps, in document order, exactly the matches that no other match strictly encloses (starts
+// before it and ends after it). No two matches share a start: the rows' openings differ and the
+// matches of one row do not overlap. So, in start order, a match is enclosed exactly when some
+// earlier one ends after it. A match that shares its end with an enclosing one, or overlaps
+// another only in part, stays.
+template <typename Offset>
+void keep_outermost(std::vector<BlockMatch<Offset>>& matches) {
+    std::sort(matches.begin(), matches.end(),
+              [](const auto& a, const auto& b) { return a.start < b.start; });
+    std::size_t furthest_end = 0;
+    std::size_t kept = 0;
+    for (const auto& match : matches) {
+        const bool is_enclosed = furthest_end > match.end;
+        furthest_end = std::max<std::size_t>(furthest_end, match.end);
+        if (!is_enclosed) matches[kept++] = match;
+    }
+    matches.resize(kept);
+}
+
+template <typename Offset>
+std::string render_blocks(std::string_view html) {
+    std::vector<BlockMatch<Offset>> matches = find_block_matches<Offset>(html);
+    keep_outermost(matches);
+    std::string joined;
+    joined.reserve(html.size() / 2);
+    for (const auto& match : matches) {
+        const Element element(match.start, match.end,
+                              std::string(html.substr(match.content_start,
+                                                      match.content_end - match.content_start)),
+                              std::string(detail::BLOCK_ROWS[match.row].kind), true);
+        joined += element.render();
+    }
+    return joined;
+}
+
+}  // namespace
+
+Quorvel _inst;
+
+Quorvel::Quorvel(std::string html) : html(std::move(html)) {}
+
+std::string Quorvel::markdown() { return convert(html); }
+
+std::string Quorvel::convert(std::string_view input) {
+    detail::require_utf8(input);
+    std::string text = input.size() < std::numeric_limits<std::uint32_t>::max()
+                           ? render_blocks<std::uint32_t>(input)
+                           : render_blocks<std::uint64_t>(input);
+    for (const detail::LazyPattern& pattern : detail::DELETE_PATTERNS) {
+        const std::string_view view = text;
+        detail::replace_matches(view, pattern, Mode::line, text, [](const auto&, std::string&) {});
+    }
+    _markdown = text;
+    return text;
+}
+
+std::string convert(std::string_view html) { return _inst.convert(html); }
+
+}  // namespace quorvel

@@ -1,0 +1,166 @@
+#include "matcher.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorvel::detail {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+bool is_ascii_letter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+bool has_at(std::string_view text, std::size_t at, std::string_view bytes) {
+    return text.size() - at >= bytes.size() && text.compare(at, bytes.size(), bytes) == 0;
+}
+
+// How many bytes of text at `at` match the pattern character c without regard to case, or 0.
+// Besides the ASCII pair, Unicode simple case folding maps exactly two characters onto ASCII
+// letters: the Kelvin sign onto "k" and the long s onto "s".
+std::size_t folded_length(char c, std::string_view text, std::size_t at) {
+    const auto t = static_cast<unsigned char>(text[at]);
+    const auto p = static_cast<unsigned char>(c);
+    if (t == p) return 1;
+    if (!is_ascii_letter(p)) return 0;
+    if (is_ascii_letter(t) && (t | 0x20) == (p | 0x20)) return 1;
+    if ((p | 0x20) == 'k' && has_at(text, at, "\u212A")) return 3;
+    if ((p | 0x20) == 's' && has_at(text, at, "\u017F")) return 2;
+    return 0;
+}
+
+// The length of the Unicode White_Space character at `at`, or 0.
+std::size_t white_space_length(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t k) {
+        return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0;
+    };
+    const unsigned char b0 = byte(0);
+    if ((b0 >= 0x09 && b0 <= 0x0D) || b0 == 0x20) return 1;
+    if (b0 == 0xC2) return byte(1) == 0x85 || byte(1) == 0xA0 ? 2 : 0;  // U+0085, U+00A0
+    if (b0 == 0xE1) return byte(1) == 0x9A && byte(2) == 0x80 ? 3 : 0;  // U+1680
+    if (b0 == 0xE2) {
+        const unsigned char b1 = byte(1);
+        const unsigned char b2 = byte(2);
+        if (b1 == 0x80) {  // U+2000-200A, U+2028, U+2029, U+202F
+            return (b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF ? 3 : 0;
+        }
+        return b1 == 0x81 && b2 == 0x9F ? 3 : 0;  // U+205F
+    }
+    if (b0 == 0xE3) return byte(1) == 0x80 && byte(2) == 0x80 ? 3 : 0;  // U+3000
+    return 0;
+}
+
+// The first position in [from, limit) whose byte can start a match of the pattern character c.
+std::size_t find_first_char(std::string_view text, char c, Mode mode, std::size_t from,
+                            std::size_t limit) {
+    if (from >= limit) return npos;
+    if (mode == Mode::line || !is_ascii_letter(static_cast<unsigned char>(c))) {
+        const void* hit = std::memchr(text.data() + from, c, limit - from);
+        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : npos;
+    }
+    for (std::size_t at = from; at < limit; ++at) {
+        if (folded_length(c, text, at) != 0) return at;
+    }
+    return npos;
+}
+
+}  // namespace
+
+std::size_t MatchScanner::literal_end_at(std::string_view literal, std::size_t at) const {
+    if (mode_ == Mode::line) return has_at(text_, at, literal) ? at + literal.size() : npos;
+    for (const char c : literal) {
+        if (at >= text_.size()) return npos;
+        const std::size_t length = folded_length(c, text_, at);
+        if (length == 0) return npos;
+        at += length;
+    }
+    return at;
+}
+
+std::size_t MatchScanner::opener_end_at(std::size_t at) const {
+    for (std::size_t k = 0; k < pattern_.opener_size; ++k) {
+        if (at >= text_.size()) return npos;
+        std::size_t length = 0;
+        if (k == pattern_.white_space_at) {
+            length = white_space_length(text_, at);
+        } else if (mode_ == Mode::block) {
+            length = folded_length(pattern_.opener[k], text_, at);
+        } else {
+            length = text_[at] == pattern_.opener[k] ? 1 : 0;
+        }
+        if (length == 0) return npos;
+        at += length;
+    }
+    return at;
+}
+
+std::size_t MatchScanner::find_opener(std::size_t from, std::size_t& opener_end) const {
+    while (true) {
+        const std::size_t at = find_first_char(text_, pattern_.opener[0], mode_, from, text_.size());
+        if (at == npos) return npos;
+        opener_end = opener_end_at(at);
+        if (opener_end != npos) return at;
+        from = at + 1;
+    }
+}
+
+std::size_t MatchScanner::find_literal(std::string_view literal, std::size_t from,
+                                       std::size_t limit, std::size_t& found_end) const {
+    while (true) {
+        const std::size_t at = find_first_char(text_, literal[0], mode_, from, limit);
+        if (at == npos) return npos;
+        found_end = literal_end_at(literal, at);
+        if (found_end != npos) return at;
+        from = at + 1;
+    }
+}
+
+std::size_t MatchScanner::line_end_from(std::size_t at) {
+    if (line_end_ != npos && line_end_from_ <= at && at <= line_end_) return line_end_;
+    const void* hit = std::memchr(text_.data() + at, '\n', text_.size() - at);
+    line_end_from_ = at;
+    line_end_ = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data())
+                    : text_.size();
+    return line_end_;
+}
+
+std::optional<Match> MatchScanner::next() {
+    while (!exhausted_) {
+        std::size_t at = 0;
+        const std::size_t start = find_opener(cursor_, at);
+        if (start == npos) break;
+
+        Match match;
+        match.start = start;
+        std::size_t group = 0;
+        bool placed_all = true;
+        for (std::size_t k = 0; k < pattern_.step_count; ++k) {
+            const Step& step = pattern_.steps[k];
+            const std::size_t limit = mode_ == Mode::block ? text_.size() : line_end_from(at);
+            std::size_t literal_end = 0;
+            const std::size_t found = find_literal(step.literal, at, limit, literal_end);
+            if (found == npos) {
+                if (limit == text_.size()) {
+                    exhausted_ = true;
+                    return std::nullopt;
+                }
+                // Every later start on this line fails at the same line feed, except one whose
+                // opening "\s" is that line feed itself.
+                cursor_ = pattern_.white_space_at == LazyPattern::npos
+                              ? limit + 1
+                              : std::max(start + 1, limit - pattern_.white_space_at);
+                placed_all = false;
+                break;
+            }
+            if (step.captured) match.groups[group++] = {at, found};
+            at = literal_end;
+        }
+        if (!placed_all) continue;
+        match.end = at;
+        cursor_ = at;
+        return match;
+    }
+    exhausted_ = true;
+    return std::nullopt;
+}
+
+}  // namespace quorvel::detail

@@ -1,0 +1,74 @@
+#include "utf8.hpp"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "quorvel/quorvel.hpp"
+
+namespace quorvel {
+
+InvalidUtf8::InvalidUtf8(std::size_t offset)
+    : std::runtime_error("invalid UTF-8 at byte offset " + std::to_string(offset)),
+      offset_(offset) {}
+
+namespace detail {
+namespace {
+
+bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the well-formed sequence that starts at text[i] (a non-ASCII lead byte), or 0.
+// The second byte's range rules out overlong forms, surrogates and values past U+10FFFF.
+std::size_t sequence_length(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    const std::size_t left = text.size() - i;
+    const unsigned char lead = byte(0);
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    std::size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (left < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if (!is_continuation(byte(k))) return 0;
+    }
+    return length;
+}
+
+}  // namespace
+
+void require_utf8(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t size = text.size();
+    while (i < size) {
+        // Most of an HTML page is ASCII: skip it eight bytes at a time.
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if (word & 0x8080808080808080ULL) break;
+            i += 8;
+        }
+        if (i >= size) break;
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = sequence_length(text, i);
+        if (length == 0) throw InvalidUtf8(i);
+        i += length;
+    }
+}
+
+}  // namespace detail
+}  // namespace quorvel
