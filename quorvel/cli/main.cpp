@@ -18,7 +18,8 @@ constexpr std::string_view usage =
 bool read_all(std::FILE* in, std::string& out) {
     char buffer[1 << 16];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) out.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        out.append(buffer, got);
     return std::ferror(in) == 0;
 }
 
@@ -42,13 +43,16 @@ int main(int argc, char** argv) {
 
     std::string html;
     if (argument == "-") {
-        if (!read_all(stdin, html)) return fail("cannot read standard input");
+        if (!read_all(stdin, html))
+            return fail("cannot read standard input");
     } else {
         std::FILE* file = std::fopen(argv[1], "rb");
-        if (file == nullptr) return fail(std::string(argument) + ": " + std::strerror(errno));
+        if (file == nullptr)
+            return fail(std::string(argument) + ": " + std::strerror(errno));
         const bool read = read_all(file, html);
         std::fclose(file);
-        if (!read) return fail(std::string(argument) + ": read error");
+        if (!read)
+            return fail(std::string(argument) + ": read error");
     }
 
     std::string markdown;

@@ -1,10 +1,14 @@
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "inline_rewrite.hpp"
 #include "matcher.hpp"
+#include "opening_filter.hpp"
 #include "quorvel/quorvel.hpp"
 #include "tables.hpp"
 #include "utf8.hpp"
@@ -26,17 +30,35 @@ struct BlockMatch {
 
 template <typename Offset>
 std::vector<BlockMatch<Offset>> find_block_matches(std::string_view html) {
+    constexpr std::size_t row_count = detail::BLOCK_ROWS.size();
+    // Where each row's opening occurs, found in one pass over the text for all rows.
+    std::array<std::vector<std::size_t>, row_count> openings;
+    detail::for_each_opening(
+        html, detail::BLOCK_OPENINGS, [&](std::size_t at, detail::RowSet rows) {
+            for (; rows != 0; rows &= rows - 1) {
+                const auto row = static_cast<std::size_t>(std::countr_zero(rows));
+                const auto& pattern = detail::BLOCK_ROWS[row].pattern;
+                if (detail::opener_end_at(html, pattern, Mode::block, at) !=
+                    std::string_view::npos) {
+                    openings[row].push_back(at);
+                }
+            }
+        });
+
     std::vector<BlockMatch<Offset>> matches;
-    for (std::size_t row = 0; row < detail::BLOCK_ROWS.size(); ++row) {
+    for (std::size_t row = 0; row < row_count; ++row) {
+        if (openings[row].empty())
+            continue;
         const detail::LazyPattern& pattern = detail::BLOCK_ROWS[row].pattern;
-        detail::MatchScanner scanner(html, pattern, Mode::block);
+        detail::MatchScanner scanner(html, pattern, Mode::block, openings[row]);
         while (const auto match = scanner.next()) {
             const auto [content_start, content_end] =
                 pattern.group_count > 0 ? match->groups[0] : std::pair{match->end, match->end};
             matches.push_back({static_cast<Offset>(match->start), static_cast<Offset>(match->end),
-                               static_cast<Offset>(content_start),
-                               static_cast<Offset>(content_end), static_cast<std::uint8_t>(row)});
+                               static_cast<Offset>(content_start), static_cast<Offset>(content_end),
+                               static_cast<std::uint8_t>(row)});
         }
+        openings[row] = {};  // no longer needed: give the memory back before the next row
     }
     return matches;
 }
@@ -55,23 +77,28 @@ void keep_outermost(std::vector<BlockMatch<Offset>>& matches) {
     for (const auto& match : matches) {
         const bool is_enclosed = furthest_end > match.end;
         furthest_end = std::max<std::size_t>(furthest_end, match.end);
-        if (!is_enclosed) matches[kept++] = match;
+        if (!is_enclosed)
+            matches[kept++] = match;
     }
     matches.resize(kept);
 }
 
+// Each kept match becomes a block element: its content rewritten inline, then written between
+// its kind's prefix and suffix. (This is what Element does, with one buffer reused for all.)
 template <typename Offset>
 std::string render_blocks(std::string_view html) {
     std::vector<BlockMatch<Offset>> matches = find_block_matches<Offset>(html);
     keep_outermost(matches);
     std::string joined;
     joined.reserve(html.size() / 2);
+    std::string content;
     for (const auto& match : matches) {
-        const Element element(match.start, match.end,
-                              std::string(html.substr(match.content_start,
-                                                      match.content_end - match.content_start)),
-                              std::string(detail::BLOCK_ROWS[match.row].kind), true);
-        joined += element.render();
+        const detail::CompiledRow& row = detail::BLOCK_ROWS[match.row];
+        content.assign(html.substr(match.content_start, match.content_end - match.content_start));
+        detail::rewrite_inline(content, row.kind);
+        joined += row.markdown->prefix;
+        joined += content;
+        joined += row.markdown->suffix;
     }
     return joined;
 }
@@ -82,7 +109,9 @@ Quorvel _inst;
 
 Quorvel::Quorvel(std::string html) : html(std::move(html)) {}
 
-std::string Quorvel::markdown() { return convert(html); }
+std::string Quorvel::markdown() {
+    return convert(html);
+}
 
 std::string Quorvel::convert(std::string_view input) {
     detail::require_utf8(input);
@@ -97,6 +126,8 @@ std::string Quorvel::convert(std::string_view input) {
     return text;
 }
 
-std::string convert(std::string_view html) { return _inst.convert(html); }
+std::string convert(std::string_view html) {
+    return _inst.convert(html);
+}
 
 }  // namespace quorvel

@@ -60,7 +60,8 @@ constexpr LazyPattern compile_pattern(std::string_view source) {
 
     while (at < source.size() && !starts_with(source, at, lazy_gap) &&
            !starts_with(source, at, captured_gap)) {
-        if (pattern.opener_size == pattern.opener.size()) throw std::logic_error("opener too long");
+        if (pattern.opener_size == pattern.opener.size())
+            throw std::logic_error("opener too long");
         if (starts_with(source, at, white_space)) {
             if (pattern.white_space_at != LazyPattern::npos) {
                 throw std::logic_error("one \\s at most");
@@ -71,7 +72,8 @@ constexpr LazyPattern compile_pattern(std::string_view source) {
             continue;
         }
         const char c = source[at];
-        if (is_meta(c) || c == '\n' || c == '\0') throw std::logic_error("unsupported syntax");
+        if (is_meta(c) || c == '\n' || c == '\0')
+            throw std::logic_error("unsupported syntax");
         if (pattern.white_space_at == LazyPattern::npos && static_cast<unsigned char>(c) >= 0x80) {
             throw std::logic_error("the opener must be ASCII up to \\s");
         }
@@ -97,15 +99,19 @@ constexpr LazyPattern compile_pattern(std::string_view source) {
         while (at < source.size() && !starts_with(source, at, lazy_gap) &&
                !starts_with(source, at, captured_gap)) {
             const char c = source[at];
-            if (is_meta(c) || c == '\n' || c == '\0') throw std::logic_error("unsupported syntax");
+            if (is_meta(c) || c == '\n' || c == '\0')
+                throw std::logic_error("unsupported syntax");
             ++at;
         }
         step.literal = source.substr(literal_start, at - literal_start);
-        if (step.literal.empty()) throw std::logic_error("a gap must be followed by a literal");
-        if (pattern.step_count == LazyPattern::max_steps) throw std::logic_error("too many steps");
+        if (step.literal.empty())
+            throw std::logic_error("a gap must be followed by a literal");
+        if (pattern.step_count == LazyPattern::max_steps)
+            throw std::logic_error("too many steps");
         pattern.steps[pattern.step_count++] = step;
     }
-    if (pattern.group_count > 2) throw std::logic_error("two groups at most");
+    if (pattern.group_count > 2)
+        throw std::logic_error("two groups at most");
     return pattern;
 }
 

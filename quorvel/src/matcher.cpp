@@ -8,24 +8,36 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-bool is_ascii_letter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+bool is_ascii_letter(unsigned char c) {
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
 
 bool has_at(std::string_view text, std::size_t at, std::string_view bytes) {
     return text.size() - at >= bytes.size() && text.compare(at, bytes.size(), bytes) == 0;
 }
 
-// How many bytes of text at `at` match the pattern character c without regard to case, or 0.
-// Besides the ASCII pair, Unicode simple case folding maps exactly two characters onto ASCII
+// Besides the ASCII pairs, Unicode simple case folding maps exactly two characters onto ASCII
 // letters: the Kelvin sign onto "k" and the long s onto "s".
-std::size_t folded_length(char c, std::string_view text, std::size_t at) {
+std::size_t folded_non_ascii_length(unsigned char lower, std::string_view text, std::size_t at) {
+    if (lower == 'k' && has_at(text, at, "\u212A"))
+        return 3;
+    if (lower == 's' && has_at(text, at, "\u017F"))
+        return 2;
+    return 0;
+}
+
+// How many bytes of text at `at` match the pattern character c without regard to case, or 0.
+inline std::size_t folded_length(char c, std::string_view text, std::size_t at) {
     const auto t = static_cast<unsigned char>(text[at]);
     const auto p = static_cast<unsigned char>(c);
-    if (t == p) return 1;
-    if (!is_ascii_letter(p)) return 0;
-    if (is_ascii_letter(t) && (t | 0x20) == (p | 0x20)) return 1;
-    if ((p | 0x20) == 'k' && has_at(text, at, "\u212A")) return 3;
-    if ((p | 0x20) == 's' && has_at(text, at, "\u017F")) return 2;
-    return 0;
+    if (t == p)
+        return 1;
+    if (!is_ascii_letter(p))
+        return 0;
+    // p | 0x20 is a lower-case letter, so only its two cases give the same value.
+    if ((t | 0x20) == (p | 0x20))
+        return 1;
+    return t >= 0x80 ? folded_non_ascii_length(p | 0x20, text, at) : 0;
 }
 
 // The length of the Unicode White_Space character at `at`, or 0.
@@ -34,9 +46,12 @@ std::size_t white_space_length(std::string_view text, std::size_t at) {
         return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0;
     };
     const unsigned char b0 = byte(0);
-    if ((b0 >= 0x09 && b0 <= 0x0D) || b0 == 0x20) return 1;
-    if (b0 == 0xC2) return byte(1) == 0x85 || byte(1) == 0xA0 ? 2 : 0;  // U+0085, U+00A0
-    if (b0 == 0xE1) return byte(1) == 0x9A && byte(2) == 0x80 ? 3 : 0;  // U+1680
+    if ((b0 >= 0x09 && b0 <= 0x0D) || b0 == 0x20)
+        return 1;
+    if (b0 == 0xC2)
+        return byte(1) == 0x85 || byte(1) == 0xA0 ? 2 : 0;  // U+0085, U+00A0
+    if (b0 == 0xE1)
+        return byte(1) == 0x9A && byte(2) == 0x80 ? 3 : 0;  // U+1680
     if (b0 == 0xE2) {
         const unsigned char b1 = byte(1);
         const unsigned char b2 = byte(2);
@@ -45,20 +60,23 @@ std::size_t white_space_length(std::string_view text, std::size_t at) {
         }
         return b1 == 0x81 && b2 == 0x9F ? 3 : 0;  // U+205F
     }
-    if (b0 == 0xE3) return byte(1) == 0x80 && byte(2) == 0x80 ? 3 : 0;  // U+3000
+    if (b0 == 0xE3)
+        return byte(1) == 0x80 && byte(2) == 0x80 ? 3 : 0;  // U+3000
     return 0;
 }
 
 // The first position in [from, limit) whose byte can start a match of the pattern character c.
 std::size_t find_first_char(std::string_view text, char c, Mode mode, std::size_t from,
                             std::size_t limit) {
-    if (from >= limit) return npos;
+    if (from >= limit)
+        return npos;
     if (mode == Mode::line || !is_ascii_letter(static_cast<unsigned char>(c))) {
         const void* hit = std::memchr(text.data() + from, c, limit - from);
         return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : npos;
     }
     for (std::size_t at = from; at < limit; ++at) {
-        if (folded_length(c, text, at) != 0) return at;
+        if (folded_length(c, text, at) != 0)
+            return at;
     }
     return npos;
 }
@@ -66,39 +84,73 @@ std::size_t find_first_char(std::string_view text, char c, Mode mode, std::size_
 }  // namespace
 
 std::size_t MatchScanner::literal_end_at(std::string_view literal, std::size_t at) const {
-    if (mode_ == Mode::line) return has_at(text_, at, literal) ? at + literal.size() : npos;
-    for (const char c : literal) {
-        if (at >= text_.size()) return npos;
-        const std::size_t length = folded_length(c, text_, at);
-        if (length == 0) return npos;
-        at += length;
-    }
-    return at;
-}
-
-std::size_t MatchScanner::opener_end_at(std::size_t at) const {
-    for (std::size_t k = 0; k < pattern_.opener_size; ++k) {
-        if (at >= text_.size()) return npos;
-        std::size_t length = 0;
-        if (k == pattern_.white_space_at) {
-            length = white_space_length(text_, at);
-        } else if (mode_ == Mode::block) {
-            length = folded_length(pattern_.opener[k], text_, at);
-        } else {
-            length = text_[at] == pattern_.opener[k] ? 1 : 0;
+    if (mode_ == Mode::line)
+        return has_at(text_, at, literal) ? at + literal.size() : npos;
+    if (text_.size() - at >= literal.size()) {
+        // Usually the text is ASCII here, and then one byte matches one pattern character.
+        std::size_t k = 0;
+        for (; k < literal.size(); ++k) {
+            const auto t = static_cast<unsigned char>(text_[at + k]);
+            const auto p = static_cast<unsigned char>(literal[k]);
+            if (t == p)
+                continue;
+            if (t >= 0x80)
+                break;
+            if (!is_ascii_letter(p) || (t | 0x20) != (p | 0x20))
+                return npos;
         }
-        if (length == 0) return npos;
+        if (k == literal.size())
+            return at + k;
+    }
+    for (const char c : literal) {
+        if (at >= text_.size())
+            return npos;
+        const std::size_t length = folded_length(c, text_, at);
+        if (length == 0)
+            return npos;
         at += length;
     }
     return at;
 }
 
-std::size_t MatchScanner::find_opener(std::size_t from, std::size_t& opener_end) const {
+std::size_t opener_end_at(std::string_view text, const LazyPattern& pattern, Mode mode,
+                          std::size_t at) {
+    for (std::size_t k = 0; k < pattern.opener_size; ++k) {
+        if (at >= text.size())
+            return npos;
+        std::size_t length = 0;
+        if (k == pattern.white_space_at) {
+            length = white_space_length(text, at);
+        } else if (mode == Mode::block) {
+            length = folded_length(pattern.opener[k], text, at);
+        } else {
+            length = text[at] == pattern.opener[k] ? 1 : 0;
+        }
+        if (length == 0)
+            return npos;
+        at += length;
+    }
+    return at;
+}
+
+std::size_t MatchScanner::find_opener(std::size_t from, std::size_t& opener_end) {
+    if (known_openers_) {
+        while (!opener_starts_.empty() && opener_starts_.front() < from) {
+            opener_starts_ = opener_starts_.subspan(1);
+        }
+        if (opener_starts_.empty())
+            return npos;
+        opener_end = opener_end_at(text_, pattern_, mode_, opener_starts_.front());
+        return opener_starts_.front();
+    }
     while (true) {
-        const std::size_t at = find_first_char(text_, pattern_.opener[0], mode_, from, text_.size());
-        if (at == npos) return npos;
-        opener_end = opener_end_at(at);
-        if (opener_end != npos) return at;
+        const std::size_t at =
+            find_first_char(text_, pattern_.opener[0], mode_, from, text_.size());
+        if (at == npos)
+            return npos;
+        opener_end = opener_end_at(text_, pattern_, mode_, at);
+        if (opener_end != npos)
+            return at;
         from = at + 1;
     }
 }
@@ -107,19 +159,22 @@ std::size_t MatchScanner::find_literal(std::string_view literal, std::size_t fro
                                        std::size_t limit, std::size_t& found_end) const {
     while (true) {
         const std::size_t at = find_first_char(text_, literal[0], mode_, from, limit);
-        if (at == npos) return npos;
+        if (at == npos)
+            return npos;
         found_end = literal_end_at(literal, at);
-        if (found_end != npos) return at;
+        if (found_end != npos)
+            return at;
         from = at + 1;
     }
 }
 
 std::size_t MatchScanner::line_end_from(std::size_t at) {
-    if (line_end_ != npos && line_end_from_ <= at && at <= line_end_) return line_end_;
+    if (line_end_ != npos && line_end_from_ <= at && at <= line_end_)
+        return line_end_;
     const void* hit = std::memchr(text_.data() + at, '\n', text_.size() - at);
     line_end_from_ = at;
-    line_end_ = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data())
-                    : text_.size();
+    line_end_ =
+        hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
     return line_end_;
 }
 
@@ -127,7 +182,8 @@ std::optional<Match> MatchScanner::next() {
     while (!exhausted_) {
         std::size_t at = 0;
         const std::size_t start = find_opener(cursor_, at);
-        if (start == npos) break;
+        if (start == npos)
+            break;
 
         Match match;
         match.start = start;
@@ -151,10 +207,12 @@ std::optional<Match> MatchScanner::next() {
                 placed_all = false;
                 break;
             }
-            if (step.captured) match.groups[group++] = {at, found};
+            if (step.captured)
+                match.groups[group++] = {at, found};
             at = literal_end;
         }
-        if (!placed_all) continue;
+        if (!placed_all)
+            continue;
         match.end = at;
         cursor_ = at;
         return match;

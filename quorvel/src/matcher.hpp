@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,18 +39,31 @@ struct Match {
     }
 };
 
+// Where the opening literal of pattern that starts at `at` ends, or npos.
+std::size_t opener_end_at(std::string_view text, const LazyPattern& pattern, Mode mode,
+                          std::size_t at);
+
 // The non-overlapping matches of one pattern, left to right, each search resuming where the
 // previous match ended.
 class MatchScanner {
-public:
+  public:
     MatchScanner(std::string_view text, const LazyPattern& pattern, Mode mode)
         : text_(text), pattern_(pattern), mode_(mode) {}
 
+    // For a caller that has already found every position where the opening literal occurs
+    // (sorted), so that the scan does not look for them again.
+    MatchScanner(std::string_view text, const LazyPattern& pattern, Mode mode,
+                 std::span<const std::size_t> opener_starts)
+        : text_(text),
+          pattern_(pattern),
+          mode_(mode),
+          known_openers_(true),
+          opener_starts_(opener_starts) {}
+
     std::optional<Match> next();
 
-private:
-    std::size_t find_opener(std::size_t from, std::size_t& opener_end) const;
-    std::size_t opener_end_at(std::size_t at) const;
+  private:
+    std::size_t find_opener(std::size_t from, std::size_t& opener_end);
     // Where literal occurs first in [from, limit), and where that occurrence ends.
     std::size_t find_literal(std::string_view literal, std::size_t from, std::size_t limit,
                              std::size_t& found_end) const;
@@ -59,6 +73,8 @@ private:
     std::string_view text_;
     const LazyPattern& pattern_;
     Mode mode_;
+    bool known_openers_ = false;
+    std::span<const std::size_t> opener_starts_;
     std::size_t cursor_ = 0;
     bool exhausted_ = false;
     // The first line feed at or after line_end_from_, cached so that long lines are scanned once.
@@ -69,11 +85,12 @@ private:
 // Every match of pattern in text replaced by what make_replacement appends to the output.
 // Returns false, leaving out untouched, when there is no match at all.
 template <typename Replace>
-bool replace_matches(std::string_view text, const LazyPattern& pattern, Mode mode,
-                     std::string& out, Replace&& make_replacement) {
+bool replace_matches(std::string_view text, const LazyPattern& pattern, Mode mode, std::string& out,
+                     Replace&& make_replacement) {
     MatchScanner scanner(text, pattern, mode);
     std::optional<Match> match = scanner.next();
-    if (!match) return false;
+    if (!match)
+        return false;
     std::string result;
     result.reserve(text.size());
     std::size_t copied = 0;

@@ -13,7 +13,8 @@ namespace quorvel::detail {
 
 constexpr const MarkdownRow* find_markdown_row(std::string_view kind) {
     for (const MarkdownRow& row : MARKDOWN) {
-        if (row.kind == kind) return &row;
+        if (row.kind == kind)
+            return &row;
     }
     return nullptr;
 }
@@ -36,26 +37,31 @@ constexpr CompiledRow compile_row(const PatternRow& row) {
     CompiledRow compiled{row.kind, compile_pattern(row.pattern)};
     if (row.kind == "a" || row.kind == "img") {
         compiled.form = row.kind == "a" ? InlineForm::link : InlineForm::image;
-        if (compiled.pattern.group_count != 2) throw std::logic_error("links need two groups");
+        if (compiled.pattern.group_count != 2)
+            throw std::logic_error("links need two groups");
         return compiled;
     }
     compiled.markdown = find_markdown_row(row.kind);
-    if (compiled.markdown == nullptr) throw std::logic_error("kind without Markdown affixes");
-    if (compiled.pattern.group_count > 1) throw std::logic_error("one group expected");
+    if (compiled.markdown == nullptr)
+        throw std::logic_error("kind without Markdown affixes");
+    if (compiled.pattern.group_count > 1)
+        throw std::logic_error("one group expected");
     return compiled;
 }
 
 template <std::size_t N>
 constexpr std::array<CompiledRow, N> compile_rows(const std::array<PatternRow, N>& rows) {
     std::array<CompiledRow, N> compiled{};
-    for (std::size_t i = 0; i < N; ++i) compiled[i] = compile_row(rows[i]);
+    for (std::size_t i = 0; i < N; ++i)
+        compiled[i] = compile_row(rows[i]);
     return compiled;
 }
 
 template <std::size_t N>
 constexpr std::array<LazyPattern, N> compile_patterns(const std::array<std::string_view, N>& rows) {
     std::array<LazyPattern, N> compiled{};
-    for (std::size_t i = 0; i < N; ++i) compiled[i] = compile_pattern(rows[i]);
+    for (std::size_t i = 0; i < N; ++i)
+        compiled[i] = compile_pattern(rows[i]);
     return compiled;
 }
 

@@ -15,7 +15,9 @@ InvalidUtf8::InvalidUtf8(std::size_t offset)
 namespace detail {
 namespace {
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool is_continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 // The length of the well-formed sequence that starts at text[i] (a non-ASCII lead byte), or 0.
 // The second byte's range rules out overlong forms, surrogates and values past U+10FFFF.
@@ -30,18 +32,24 @@ std::size_t sequence_length(std::string_view text, std::size_t i) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
     } else {
         return 0;
     }
-    if (left < length || byte(1) < low || byte(1) > high) return 0;
+    if (left < length || byte(1) < low || byte(1) > high)
+        return 0;
     for (std::size_t k = 2; k < length; ++k) {
-        if (!is_continuation(byte(k))) return 0;
+        if (!is_continuation(byte(k)))
+            return 0;
     }
     return length;
 }
@@ -49,24 +57,33 @@ std::size_t sequence_length(std::string_view text, std::size_t i) {
 }  // namespace
 
 void require_utf8(std::string_view text) {
-    std::size_t i = 0;
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
+    std::size_t i = 0;
     while (i < size) {
-        // Most of an HTML page is ASCII: skip it eight bytes at a time.
+        // Most of a page is ASCII markup: skip it eight bytes at a time.
         while (i + 8 <= size) {
             std::uint64_t word;
-            std::memcpy(&word, text.data() + i, 8);
-            if (word & 0x8080808080808080ULL) break;
+            std::memcpy(&word, bytes + i, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
             i += 8;
         }
-        if (i >= size) break;
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
+        if (i >= size)
+            break;
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
             ++i;
-            continue;
+        } else if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && i + 2 < size &&
+                   is_continuation(bytes[i + 1]) && is_continuation(bytes[i + 2])) {
+            // The common three-byte case (all of CJK) has no range rule beyond continuations.
+            i += 3;
+        } else {
+            const std::size_t length = sequence_length(text, i);
+            if (length == 0)
+                throw InvalidUtf8(i);
+            i += length;
         }
-        const std::size_t length = sequence_length(text, i);
-        if (length == 0) throw InvalidUtf8(i);
-        i += length;
     }
 }
 

@@ -112,17 +112,17 @@ inline constexpr std::array<std::string_view, 4> DELETE_ELEMENTS{
 
 // Thrown for input that is not well-formed UTF-8; offset() is where the bad sequence starts.
 class InvalidUtf8 : public std::runtime_error {
-public:
+  public:
     explicit InvalidUtf8(std::size_t offset);
     std::size_t offset() const noexcept { return offset_; }
 
-private:
+  private:
     std::size_t offset_;
 };
 
 // One element found by a pattern: where its match lies in the input, and its content.
 class Element {
-public:
+  public:
     std::size_t start_pos = 0;
     std::size_t end_pos = 0;  // one past the match's last byte
     std::string content;
@@ -141,7 +141,7 @@ public:
 };
 
 class Quorvel {
-public:
+  public:
     std::string html;
     std::string _markdown;
 

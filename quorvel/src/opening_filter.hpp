@@ -1,0 +1,86 @@
+// A cheap look at which rows can match at all, from the byte after each "<".
+//
+// Every opening literal is a tag opening: "<" and a name. Which rows can start at a "<" is
+// decided by the byte after it, so one pass over a text tells which rows may match there (a
+// superset), and the rows whose opening never occurs cost nothing more.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+#include "matcher.hpp"
+#include "tables.hpp"
+
+namespace quorvel::detail {
+
+using RowSet = std::uint32_t;
+
+// For each byte, the rows whose opening may continue with it after the "<".
+using OpeningTable = std::array<RowSet, 256>;
+
+template <std::size_t N>
+constexpr OpeningTable make_opening_table(const std::array<CompiledRow, N>& rows, Mode mode) {
+    static_assert(N <= 32, "a row set holds 32 rows");
+    OpeningTable table{};
+    for (std::size_t r = 0; r < N; ++r) {
+        const LazyPattern& pattern = rows[r].pattern;
+        if (pattern.opener_size < 2 || pattern.opener[0] != '<') {
+            throw std::logic_error("every opening is \"<\" and a name");
+        }
+        const RowSet bit = RowSet{1} << r;
+        if (pattern.white_space_at == 1) {
+            // The lead bytes of the white-space characters.
+            for (const unsigned char b :
+                 {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0xC2, 0xE1, 0xE2, 0xE3}) {
+                table[b] |= bit;
+            }
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(pattern.opener[1]);
+        table[c] |= bit;
+        const unsigned char lower = c | 0x20;
+        if (mode == Mode::block && lower >= 'a' && lower <= 'z') {
+            table[lower] |= bit;
+            table[lower - 0x20] |= bit;
+            if (lower == 'k')
+                table[0xE2] |= bit;  // the Kelvin sign folds to "k"
+            if (lower == 's')
+                table[0xC5] |= bit;  // the long s folds to "s"
+        }
+    }
+    return table;
+}
+
+// Calls visit(position, rows) for every "<" of text that some row may open at.
+template <typename Visit>
+void for_each_opening(std::string_view text, const OpeningTable& table, Visit&& visit) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* at = begin;
+    while (at + 1 < end) {
+        const void* hit = std::memchr(at, '<', static_cast<std::size_t>(end - 1 - at));
+        if (hit == nullptr)
+            return;
+        const char* open = static_cast<const char*>(hit);
+        const RowSet rows = table[static_cast<unsigned char>(open[1])];
+        if (rows != 0)
+            visit(static_cast<std::size_t>(open - begin), rows);
+        at = open + 1;
+    }
+}
+
+inline RowSet rows_opening_in(std::string_view text, const OpeningTable& table) {
+    RowSet present = 0;
+    for_each_opening(text, table, [&](std::size_t, RowSet rows) { present |= rows; });
+    return present;
+}
+
+inline constexpr OpeningTable BLOCK_OPENINGS = make_opening_table(BLOCK_ROWS, Mode::block);
+inline constexpr OpeningTable INLINE_OPENINGS = make_opening_table(INLINE_ROWS, Mode::line);
+
+}  // namespace quorvel::detail
