@@ -32,7 +32,7 @@ template <typename Offset>
 std::vector<BlockMatch<Offset>> find_block_matches(std::string_view html) {
     constexpr std::size_t row_count = detail::BLOCK_ROWS.size();
     // Where each row's opening occurs, found in one pass over the text for all rows.
-    std::array<std::vector<std::size_t>, row_count> openings;
+    std::array<std::vector<detail::Opening>, row_count> openings;
     detail::for_each_opening(
         html, detail::BLOCK_OPENINGS, [&](std::size_t at, detail::RowSet rows) {
             for (; rows != 0; rows &= rows - 1) {
@@ -40,7 +40,7 @@ std::vector<BlockMatch<Offset>> find_block_matches(std::string_view html) {
                 const auto& pattern = detail::BLOCK_ROWS[row].pattern;
                 if (detail::opener_end_at(html, pattern, Mode::block, at) !=
                     std::string_view::npos) {
-                    openings[row].push_back(at);
+                    openings[row].push_back({at, detail::RowSet{1} << row});
                 }
             }
         });
@@ -50,7 +50,8 @@ std::vector<BlockMatch<Offset>> find_block_matches(std::string_view html) {
         if (openings[row].empty())
             continue;
         const detail::LazyPattern& pattern = detail::BLOCK_ROWS[row].pattern;
-        detail::MatchScanner scanner(html, pattern, Mode::block, openings[row]);
+        detail::MatchScanner scanner(html, pattern, Mode::block, openings[row],
+                                     detail::RowSet{1} << row);
         while (const auto match = scanner.next()) {
             const auto [content_start, content_end] =
                 pattern.group_count > 0 ? match->groups[0] : std::pair{match->end, match->end};
@@ -120,7 +121,8 @@ std::string Quorvel::convert(std::string_view input) {
                            : render_blocks<std::uint64_t>(input);
     for (const detail::LazyPattern& pattern : detail::DELETE_PATTERNS) {
         const std::string_view view = text;
-        detail::replace_matches(view, pattern, Mode::line, text, [](const auto&, std::string&) {});
+        detail::MatchScanner scanner(view, pattern, Mode::line);
+        detail::replace_matches(view, scanner, text, [](const auto&, std::string&) {});
     }
     _markdown = text;
     return text;

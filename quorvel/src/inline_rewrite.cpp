@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <stdexcept>
+#include <vector>
 
 #include "matcher.hpp"
 #include "opening_filter.hpp"
@@ -66,23 +67,25 @@ void append_rewritten(const CompiledRow& row, const BlockContext& block, std::st
 
 void rewrite_inline(std::string& content, std::string_view block_kind) {
     const BlockContext block(block_kind);
-    // Most rows find nothing in a given block: only those whose opening occurs are run, and the
-    // set is worked out again whenever the content changes.
-    RowSet present = rows_opening_in(content, INLINE_OPENINGS);
+    // Most rows find nothing in a given block: one pass over the content tells where each row's
+    // opening may start, the rows without one are skipped, and the pass is made again only when
+    // the content changes. The buffer is kept from call to call.
+    thread_local std::vector<Opening> openings;
+    RowSet present = collect_openings(content, INLINE_OPENINGS, openings);
     for (std::size_t r = 0; r < INLINE_ROWS.size(); ++r) {
         const RowSet bit = RowSet{1} << r;
         if ((block.drop_line_feeds_at & bit) != 0 && std::erase(content, '\n') > 0) {
-            present = rows_opening_in(content, INLINE_OPENINGS);
+            present = collect_openings(content, INLINE_OPENINGS, openings);
         }
         if ((present & bit) == 0)
             continue;
         const CompiledRow& row = INLINE_ROWS[r];
         const std::string_view text = content;
-        if (replace_matches(text, row.pattern, Mode::line, content,
-                            [&](const Match& match, std::string& out) {
-                                append_rewritten(row, block, text, match, out);
-                            })) {
-            present = rows_opening_in(content, INLINE_OPENINGS);
+        MatchScanner scanner(text, row.pattern, Mode::line, openings, bit);
+        if (replace_matches(text, scanner, content, [&](const Match& match, std::string& out) {
+                append_rewritten(row, block, text, match, out);
+            })) {
+            present = collect_openings(content, INLINE_OPENINGS, openings);
         }
     }
 }

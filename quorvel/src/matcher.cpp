@@ -134,14 +134,16 @@ std::size_t opener_end_at(std::string_view text, const LazyPattern& pattern, Mod
 }
 
 std::size_t MatchScanner::find_opener(std::size_t from, std::size_t& opener_end) {
-    if (known_openers_) {
-        while (!opener_starts_.empty() && opener_starts_.front() < from) {
-            opener_starts_ = opener_starts_.subspan(1);
+    if (known_candidates_) {
+        for (; !candidates_.empty(); candidates_ = candidates_.subspan(1)) {
+            const Opening& candidate = candidates_.front();
+            if (candidate.at < from || (candidate.rows & row_) == 0)
+                continue;
+            opener_end = opener_end_at(text_, pattern_, mode_, candidate.at);
+            if (opener_end != npos)
+                return candidate.at;
         }
-        if (opener_starts_.empty())
-            return npos;
-        opener_end = opener_end_at(text_, pattern_, mode_, opener_starts_.front());
-        return opener_starts_.front();
+        return npos;
     }
     while (true) {
         const std::size_t at =

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,6 +40,15 @@ struct Match {
     }
 };
 
+// A set of rows of a table, one bit a row.
+using RowSet = std::uint32_t;
+
+// A place where the openings of some rows may start.
+struct Opening {
+    std::size_t at;
+    RowSet rows;
+};
+
 // Where the opening literal of pattern that starts at `at` ends, or npos.
 std::size_t opener_end_at(std::string_view text, const LazyPattern& pattern, Mode mode,
                           std::size_t at);
@@ -50,15 +60,16 @@ class MatchScanner {
     MatchScanner(std::string_view text, const LazyPattern& pattern, Mode mode)
         : text_(text), pattern_(pattern), mode_(mode) {}
 
-    // For a caller that has already found every position where the opening literal occurs
-    // (sorted), so that the scan does not look for them again.
+    // For a caller that has already found where openings may start: the candidates, in
+    // increasing order, whose row set holds `row`. Each is still checked before use.
     MatchScanner(std::string_view text, const LazyPattern& pattern, Mode mode,
-                 std::span<const std::size_t> opener_starts)
+                 std::span<const Opening> candidates, RowSet row)
         : text_(text),
           pattern_(pattern),
           mode_(mode),
-          known_openers_(true),
-          opener_starts_(opener_starts) {}
+          known_candidates_(true),
+          candidates_(candidates),
+          row_(row) {}
 
     std::optional<Match> next();
 
@@ -73,8 +84,9 @@ class MatchScanner {
     std::string_view text_;
     const LazyPattern& pattern_;
     Mode mode_;
-    bool known_openers_ = false;
-    std::span<const std::size_t> opener_starts_;
+    bool known_candidates_ = false;
+    std::span<const Opening> candidates_;
+    RowSet row_ = 0;
     std::size_t cursor_ = 0;
     bool exhausted_ = false;
     // The first line feed at or after line_end_from_, cached so that long lines are scanned once.
@@ -82,12 +94,11 @@ class MatchScanner {
     std::size_t line_end_ = std::string_view::npos;
 };
 
-// Every match of pattern in text replaced by what make_replacement appends to the output.
-// Returns false, leaving out untouched, when there is no match at all.
+// Every match that scanner finds in text (the text it scans) replaced by what make_replacement
+// appends to the output. Returns false, leaving out untouched, when there is no match at all.
 template <typename Replace>
-bool replace_matches(std::string_view text, const LazyPattern& pattern, Mode mode, std::string& out,
+bool replace_matches(std::string_view text, MatchScanner& scanner, std::string& out,
                      Replace&& make_replacement) {
-    MatchScanner scanner(text, pattern, mode);
     std::optional<Match> match = scanner.next();
     if (!match)
         return false;

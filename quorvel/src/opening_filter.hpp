@@ -12,13 +12,12 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "matcher.hpp"
 #include "tables.hpp"
 
 namespace quorvel::detail {
-
-using RowSet = std::uint32_t;
 
 // For each byte, the rows whose opening may continue with it after the "<".
 using OpeningTable = std::array<RowSet, 256>;
@@ -74,9 +73,16 @@ void for_each_opening(std::string_view text, const OpeningTable& table, Visit&& 
     }
 }
 
-inline RowSet rows_opening_in(std::string_view text, const OpeningTable& table) {
+// Every place in text where the openings of some rows may start, in order; and the union of
+// their row sets.
+inline RowSet collect_openings(std::string_view text, const OpeningTable& table,
+                               std::vector<Opening>& openings) {
+    openings.clear();
     RowSet present = 0;
-    for_each_opening(text, table, [&](std::size_t, RowSet rows) { present |= rows; });
+    for_each_opening(text, table, [&](std::size_t at, RowSet rows) {
+        openings.push_back({at, rows});
+        present |= rows;
+    });
     return present;
 }
 
