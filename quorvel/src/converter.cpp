@@ -104,6 +104,23 @@ std::string render_blocks(std::string_view html) {
     return joined;
 }
 
+// Removes the matches of each delete pattern in turn. Usually none of them occurs: one pass over
+// the text tells, and it is made again only after a removal.
+void remove_leftover_tags(std::string& text) {
+    std::vector<detail::Opening> openings;
+    detail::RowSet present = detail::collect_openings(text, detail::DELETE_OPENINGS, openings);
+    for (std::size_t r = 0; r < detail::DELETE_PATTERNS.size(); ++r) {
+        const detail::RowSet bit = detail::RowSet{1} << r;
+        if ((present & bit) == 0)
+            continue;
+        const std::string_view view = text;
+        detail::MatchScanner scanner(view, detail::DELETE_PATTERNS[r], Mode::line, openings, bit);
+        if (detail::replace_matches(view, scanner, text, [](const auto&, std::string&) {})) {
+            present = detail::collect_openings(text, detail::DELETE_OPENINGS, openings);
+        }
+    }
+}
+
 }  // namespace
 
 Quorvel _inst;
@@ -119,11 +136,7 @@ std::string Quorvel::convert(std::string_view input) {
     std::string text = input.size() < std::numeric_limits<std::uint32_t>::max()
                            ? render_blocks<std::uint32_t>(input)
                            : render_blocks<std::uint64_t>(input);
-    for (const detail::LazyPattern& pattern : detail::DELETE_PATTERNS) {
-        const std::string_view view = text;
-        detail::MatchScanner scanner(view, pattern, Mode::line);
-        detail::replace_matches(view, scanner, text, [](const auto&, std::string&) {});
-    }
+    remove_leftover_tags(text);
     _markdown = text;
     return text;
 }

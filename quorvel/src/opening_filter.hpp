@@ -22,12 +22,19 @@ namespace quorvel::detail {
 // For each byte, the rows whose opening may continue with it after the "<".
 using OpeningTable = std::array<RowSet, 256>;
 
-template <std::size_t N>
-constexpr OpeningTable make_opening_table(const std::array<CompiledRow, N>& rows, Mode mode) {
+constexpr const LazyPattern& pattern_of(const CompiledRow& row) {
+    return row.pattern;
+}
+constexpr const LazyPattern& pattern_of(const LazyPattern& pattern) {
+    return pattern;
+}
+
+template <typename Row, std::size_t N>
+constexpr OpeningTable make_opening_table(const std::array<Row, N>& rows, Mode mode) {
     static_assert(N <= 32, "a row set holds 32 rows");
     OpeningTable table{};
     for (std::size_t r = 0; r < N; ++r) {
-        const LazyPattern& pattern = rows[r].pattern;
+        const LazyPattern& pattern = pattern_of(rows[r]);
         if (pattern.opener_size < 2 || pattern.opener[0] != '<') {
             throw std::logic_error("every opening is \"<\" and a name");
         }
@@ -88,5 +95,6 @@ inline RowSet collect_openings(std::string_view text, const OpeningTable& table,
 
 inline constexpr OpeningTable BLOCK_OPENINGS = make_opening_table(BLOCK_ROWS, Mode::block);
 inline constexpr OpeningTable INLINE_OPENINGS = make_opening_table(INLINE_ROWS, Mode::line);
+inline constexpr OpeningTable DELETE_OPENINGS = make_opening_table(DELETE_PATTERNS, Mode::line);
 
 }  // namespace quorvel::detail
