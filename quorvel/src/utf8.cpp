@@ -1,5 +1,6 @@
 #include "utf8.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -61,13 +62,20 @@ void require_utf8(std::string_view text) {
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
-        // Most of a page is ASCII markup: skip it eight bytes at a time.
+        // Most of a page is ASCII markup: skip it eight bytes at a time, and up to the first
+        // non-ASCII byte of the word that has one.
         while (i + 8 <= size) {
             std::uint64_t word;
             std::memcpy(&word, bytes + i, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            i += 8;
+            const std::uint64_t high_bits = word & 0x8080808080808080ULL;
+            if (high_bits == 0) {
+                i += 8;
+                continue;
+            }
+            if constexpr (std::endian::native == std::endian::little) {
+                i += static_cast<std::size_t>(std::countr_zero(high_bits)) / 8;
+            }
+            break;
         }
         if (i >= size)
             break;
