@@ -28,57 +28,50 @@ struct BlockMatch {
     std::uint8_t row;
 };
 
+// The matches of every row, in order of their starts. One pass over the "<" of the text
+// serves all rows: each row's scan is offered every place where its opening may start, and it
+// takes those that its own left-to-right search would reach. The matches of one row do not
+// overlap, and no two rows match at the same place, since their openings differ.
 template <typename Offset>
 std::vector<BlockMatch<Offset>> find_block_matches(std::string_view html) {
-    constexpr std::size_t row_count = detail::BLOCK_ROWS.size();
-    // Where each row's opening occurs, found in one pass over the text for all rows.
-    std::array<std::vector<detail::Opening>, row_count> openings;
+    std::vector<detail::MatchScanner> scanners;
+    scanners.reserve(detail::BLOCK_ROWS.size());
+    for (const detail::CompiledRow& row : detail::BLOCK_ROWS) {
+        scanners.emplace_back(html, row.pattern, Mode::block);
+    }
+    std::vector<BlockMatch<Offset>> matches;
     detail::for_each_opening(
         html, detail::BLOCK_OPENINGS, [&](std::size_t at, detail::RowSet rows) {
             for (; rows != 0; rows &= rows - 1) {
                 const auto row = static_cast<std::size_t>(std::countr_zero(rows));
-                const auto& pattern = detail::BLOCK_ROWS[row].pattern;
-                if (detail::opener_end_at(html, pattern, Mode::block, at) !=
-                    std::string_view::npos) {
-                    openings[row].push_back({at, detail::RowSet{1} << row});
-                }
+                const auto match = scanners[row].next_at(at);
+                if (!match)
+                    continue;
+                const auto [content_start, content_end] =
+                    detail::BLOCK_ROWS[row].pattern.group_count > 0
+                        ? match->groups[0]
+                        : std::pair{match->end, match->end};
+                matches.push_back(
+                    {static_cast<Offset>(match->start), static_cast<Offset>(match->end),
+                     static_cast<Offset>(content_start), static_cast<Offset>(content_end),
+                     static_cast<std::uint8_t>(row)});
             }
         });
-
-    std::vector<BlockMatch<Offset>> matches;
-    for (std::size_t row = 0; row < row_count; ++row) {
-        if (openings[row].empty())
-            continue;
-        const detail::LazyPattern& pattern = detail::BLOCK_ROWS[row].pattern;
-        detail::MatchScanner scanner(html, pattern, Mode::block, openings[row],
-                                     detail::RowSet{1} << row);
-        while (const auto match = scanner.next()) {
-            const auto [content_start, content_end] =
-                pattern.group_count > 0 ? match->groups[0] : std::pair{match->end, match->end};
-            matches.push_back({static_cast<Offset>(match->start), static_cast<Offset>(match->end),
-                               static_cast<Offset>(content_start), static_cast<Offset>(content_end),
-                               static_cast<std::uint8_t>(row)});
-        }
-        openings[row] = {};  // no longer needed: give the memory back before the next row
-    }
     return matches;
 }
 
-// Keeps, in document order, exactly the matches that no other match strictly encloses (starts
-// before it and ends after it). No two matches share a start: the rows' openings differ and the
-// matches of one row do not overlap. So, in start order, a match is enclosed exactly when some
+// Keeps exactly the matches that no other match strictly encloses (starts before it and ends
+// after it). The matches come in order of their starts, so a match is enclosed exactly when some
 // earlier one ends after it. A match that shares its end with an enclosing one, or overlaps
 // another only in part, stays.
 template <typename Offset>
 void keep_outermost(std::vector<BlockMatch<Offset>>& matches) {
-    std::sort(matches.begin(), matches.end(),
-              [](const auto& a, const auto& b) { return a.start < b.start; });
     std::size_t furthest_end = 0;
     std::size_t kept = 0;
     for (const auto& match : matches) {
-        const bool is_enclosed = furthest_end > match.end;
+        const bool enclosed = furthest_end > match.end;
         furthest_end = std::max<std::size_t>(furthest_end, match.end);
-        if (!is_enclosed)
+        if (!enclosed)
             matches[kept++] = match;
     }
     matches.resize(kept);

@@ -182,45 +182,54 @@ std::size_t MatchScanner::line_end_from(std::size_t at) {
 
 std::optional<Match> MatchScanner::next() {
     while (!exhausted_) {
-        std::size_t at = 0;
-        const std::size_t start = find_opener(cursor_, at);
+        std::size_t opener_end = 0;
+        const std::size_t start = find_opener(cursor_, opener_end);
         if (start == npos)
             break;
+        if (std::optional<Match> match = complete(start, opener_end))
+            return match;
+    }
+    exhausted_ = true;
+    return std::nullopt;
+}
 
-        Match match;
-        match.start = start;
-        std::size_t group = 0;
-        bool placed_all = true;
-        for (std::size_t k = 0; k < pattern_.step_count; ++k) {
-            const Step& step = pattern_.steps[k];
-            const std::size_t limit = mode_ == Mode::block ? text_.size() : line_end_from(at);
-            std::size_t literal_end = 0;
-            const std::size_t found = find_literal(step.literal, at, limit, literal_end);
-            if (found == npos) {
-                if (limit == text_.size()) {
-                    exhausted_ = true;
-                    return std::nullopt;
-                }
+std::optional<Match> MatchScanner::next_at(std::size_t start) {
+    if (exhausted_ || start < cursor_)
+        return std::nullopt;
+    const std::size_t opener_end = opener_end_at(text_, pattern_, mode_, start);
+    if (opener_end == npos)
+        return std::nullopt;
+    return complete(start, opener_end);
+}
+
+std::optional<Match> MatchScanner::complete(std::size_t start, std::size_t at) {
+    Match match;
+    match.start = start;
+    std::size_t group = 0;
+    for (std::size_t k = 0; k < pattern_.step_count; ++k) {
+        const Step& step = pattern_.steps[k];
+        const std::size_t limit = mode_ == Mode::block ? text_.size() : line_end_from(at);
+        std::size_t literal_end = 0;
+        const std::size_t found = find_literal(step.literal, at, limit, literal_end);
+        if (found == npos) {
+            if (limit == text_.size()) {
+                exhausted_ = true;
+            } else {
                 // Every later start on this line fails at the same line feed, except one whose
                 // opening "\s" is that line feed itself.
                 cursor_ = pattern_.white_space_at == LazyPattern::npos
                               ? limit + 1
                               : std::max(start + 1, limit - pattern_.white_space_at);
-                placed_all = false;
-                break;
             }
-            if (step.captured)
-                match.groups[group++] = {at, found};
-            at = literal_end;
+            return std::nullopt;
         }
-        if (!placed_all)
-            continue;
-        match.end = at;
-        cursor_ = at;
-        return match;
+        if (step.captured)
+            match.groups[group++] = {at, found};
+        at = literal_end;
     }
-    exhausted_ = true;
-    return std::nullopt;
+    match.end = at;
+    cursor_ = at;
+    return match;
 }
 
 }  // namespace quorvel::detail

@@ -73,7 +73,13 @@ class MatchScanner {
 
     std::optional<Match> next();
 
+    // For a caller that visits every possible start in increasing order itself: the match that
+    // starts at `start`, if the scan would find one there.
+    std::optional<Match> next_at(std::size_t start);
+
   private:
+    // Places the steps after an opening that starts at `start` and ends at `opener_end`.
+    std::optional<Match> complete(std::size_t start, std::size_t opener_end);
     std::size_t find_opener(std::size_t from, std::size_t& opener_end);
     // Where literal occurs first in [from, limit), and where that occurrence ends.
     std::size_t find_literal(std::string_view literal, std::size_t from, std::size_t limit,
