@@ -134,27 +134,15 @@ std::size_t opener_end_at(std::string_view text, const LazyPattern& pattern, Mod
 }
 
 std::size_t MatchScanner::find_opener(std::size_t from, std::size_t& opener_end) {
-    if (known_candidates_) {
-        for (; !candidates_.empty(); candidates_ = candidates_.subspan(1)) {
-            const Opening& candidate = candidates_.front();
-            if (candidate.at < from || (candidate.rows & row_) == 0)
-                continue;
-            opener_end = opener_end_at(text_, pattern_, mode_, candidate.at);
-            if (opener_end != npos)
-                return candidate.at;
-        }
-        return npos;
-    }
-    while (true) {
-        const std::size_t at =
-            find_first_char(text_, pattern_.opener[0], mode_, from, text_.size());
-        if (at == npos)
-            return npos;
-        opener_end = opener_end_at(text_, pattern_, mode_, at);
+    for (; !candidates_.empty(); candidates_ = candidates_.subspan(1)) {
+        const Opening& candidate = candidates_.front();
+        if (candidate.at < from || (candidate.rows & row_) == 0)
+            continue;
+        opener_end = opener_end_at(text_, pattern_, mode_, candidate.at);
         if (opener_end != npos)
-            return at;
-        from = at + 1;
+            return candidate.at;
     }
+    return npos;
 }
 
 std::size_t MatchScanner::find_literal(std::string_view literal, std::size_t from,

@@ -54,26 +54,23 @@ std::size_t opener_end_at(std::string_view text, const LazyPattern& pattern, Mod
                           std::size_t at);
 
 // The non-overlapping matches of one pattern, left to right, each search resuming where the
-// previous match ended.
+// previous match ended. Where the opening may start is told by the caller, either all at once
+// (next) or one place at a time (next_at).
 class MatchScanner {
   public:
+    // For next_at.
     MatchScanner(std::string_view text, const LazyPattern& pattern, Mode mode)
         : text_(text), pattern_(pattern), mode_(mode) {}
 
-    // For a caller that has already found where openings may start: the candidates, in
-    // increasing order, whose row set holds `row`. Each is still checked before use.
+    // For next: the candidates, in increasing order, whose row set holds `row`, where the
+    // opening may start. Each is still checked before use.
     MatchScanner(std::string_view text, const LazyPattern& pattern, Mode mode,
                  std::span<const Opening> candidates, RowSet row)
-        : text_(text),
-          pattern_(pattern),
-          mode_(mode),
-          known_candidates_(true),
-          candidates_(candidates),
-          row_(row) {}
+        : text_(text), pattern_(pattern), mode_(mode), candidates_(candidates), row_(row) {}
 
     std::optional<Match> next();
 
-    // For a caller that visits every possible start in increasing order itself: the match that
+    // For a caller that offers every possible start in increasing order itself: the match that
     // starts at `start`, if the scan would find one there.
     std::optional<Match> next_at(std::size_t start);
 
@@ -90,7 +87,6 @@ class MatchScanner {
     std::string_view text_;
     const LazyPattern& pattern_;
     Mode mode_;
-    bool known_candidates_ = false;
     std::span<const Opening> candidates_;
     RowSet row_ = 0;
     std::size_t cursor_ = 0;
