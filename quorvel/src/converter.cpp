@@ -90,9 +90,9 @@ std::string render_blocks(std::string_view html) {
         const detail::CompiledRow& row = detail::BLOCK_ROWS[match.row];
         content.assign(html.substr(match.content_start, match.content_end - match.content_start));
         detail::rewrite_inline(content, row.kind);
-        joined += row.markdown->prefix;
+        joined += row.markdown().prefix;
         joined += content;
-        joined += row.markdown->suffix;
+        joined += row.markdown().suffix;
     }
     return joined;
 }

@@ -20,14 +20,15 @@ Element::Element(std::size_t start_pos, std::size_t end_pos, std::string content
 }
 
 std::string Element::render() const {
-    const MarkdownRow* row = detail::find_markdown_row(tag);
-    if (row == nullptr)
+    const std::size_t index = detail::find_markdown_row(tag);
+    if (index == detail::no_markdown_row)
         throw std::out_of_range("no Markdown form for the kind \"" + tag + "\"");
     std::string text;
-    text.reserve(row->prefix.size() + content.size() + row->suffix.size());
-    text += row->prefix;
+    const MarkdownRow& row = MARKDOWN[index];
+    text.reserve(row.prefix.size() + content.size() + row.suffix.size());
+    text += row.prefix;
     text += content;
-    text += row->suffix;
+    text += row.suffix;
     return text;
 }
 

@@ -55,10 +55,10 @@ void append_rewritten(const CompiledRow& row, const BlockContext& block, std::st
                 out += match.group(text, 0);
                 return;
             }
-            out += row.markdown->prefix;
+            out += row.markdown().prefix;
             if (row.pattern.group_count > 0)
                 out += match.group(text, 0);
-            out += row.markdown->suffix;
+            out += row.markdown().suffix;
             return;
     }
 }

@@ -11,12 +11,17 @@
 
 namespace quorvel::detail {
 
-constexpr const MarkdownRow* find_markdown_row(std::string_view kind) {
-    for (const MarkdownRow& row : MARKDOWN) {
-        if (row.kind == kind)
-            return &row;
+inline constexpr std::size_t no_markdown_row = MARKDOWN.size();
+
+// The index of kind's row in MARKDOWN, or no_markdown_row. (An index rather than a pointer:
+// GCC cannot compare the address of a constant with nullptr in a constant expression once the
+// undefined-behaviour sanitizer instruments the comparison.)
+constexpr std::size_t find_markdown_row(std::string_view kind) {
+    for (std::size_t i = 0; i < MARKDOWN.size(); ++i) {
+        if (MARKDOWN[i].kind == kind)
+            return i;
     }
-    return nullptr;
+    return no_markdown_row;
 }
 
 // How a match of an inline row is written out.
@@ -27,9 +32,11 @@ enum class InlineForm {
 };
 
 struct CompiledRow {
+    constexpr const MarkdownRow& markdown() const { return MARKDOWN[markdown_row]; }
+
     std::string_view kind;
     LazyPattern pattern;
-    const MarkdownRow* markdown = nullptr;  // for kinds written with their affixes
+    std::size_t markdown_row = no_markdown_row;  // for kinds written with their affixes
     InlineForm form = InlineForm::affixes;
 };
 
@@ -41,8 +48,8 @@ constexpr CompiledRow compile_row(const PatternRow& row) {
             throw std::logic_error("links need two groups");
         return compiled;
     }
-    compiled.markdown = find_markdown_row(row.kind);
-    if (compiled.markdown == nullptr)
+    compiled.markdown_row = find_markdown_row(row.kind);
+    if (compiled.markdown_row == no_markdown_row)
         throw std::logic_error("kind without Markdown affixes");
     if (compiled.pattern.group_count > 1)
         throw std::logic_error("one group expected");
