@@ -1,7 +1,9 @@
 // quorvel [FILE]: HTML from FILE or standard input, Markdown on standard output.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,11 +17,20 @@ constexpr std::string_view usage =
     "(or \"-\") is given, and writes the Markdown to standard output exactly as converted.\n"
     "The input must be UTF-8.\n";
 
-bool read_all(std::FILE* in, std::string& out) {
-    char buffer[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        out.append(buffer, got);
+// Reads straight into the string's own buffer. The size hint (a file's size) lets a file be
+// read with one allocation; a pipe grows the buffer by doubling.
+bool read_all(std::FILE* in, std::string& out, std::size_t size_hint) {
+    std::size_t size = 0;
+    out.resize(std::max<std::size_t>(size_hint + 1, 1 << 16));
+    while (true) {
+        if (size == out.size())
+            out.resize(out.size() * 2);
+        const std::size_t got = std::fread(out.data() + size, 1, out.size() - size, in);
+        size += got;
+        if (got == 0)
+            break;
+    }
+    out.resize(size);
     return std::ferror(in) == 0;
 }
 
@@ -43,13 +54,15 @@ int main(int argc, char** argv) {
 
     std::string html;
     if (argument == "-") {
-        if (!read_all(stdin, html))
+        if (!read_all(stdin, html, 0))
             return fail("cannot read standard input");
     } else {
         std::FILE* file = std::fopen(argv[1], "rb");
         if (file == nullptr)
             return fail(std::string(argument) + ": " + std::strerror(errno));
-        const bool read = read_all(file, html);
+        std::error_code no_size;
+        const auto size = std::filesystem::file_size(argv[1], no_size);
+        const bool read = read_all(file, html, no_size ? 0 : static_cast<std::size_t>(size));
         std::fclose(file);
         if (!read)
             return fail(std::string(argument) + ": read error");
