@@ -1,0 +1,129 @@
+// The quorvel filter, run as a process: the Markdown goes to standard output byte for byte and
+// nothing else does; failures go to standard error with a non-zero exit.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "child_process.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quorvel_test::ProcessResult;
+
+const fs::path kFilter{QUORVEL_FILTER_PATH};
+
+// Carriage returns that must survive, Chinese text, and no line feed at the very end of either
+// the input or the output.
+constexpr std::string_view kArticle =
+    "<h1>标题</h1>\r\n<p>第一段\r\n第二行</p>\r\n<ul><li>项</li></ul>";
+constexpr std::string_view kArticleMarkdown = "\n# 标题\n\n第一段\r\n第二行\n- 项";
+
+constexpr std::string_view kMalformed = "<p>ok</p>\xff";
+
+struct Invocation {
+    std::string_view label;
+    std::vector<std::string> arguments;
+    std::string_view standard_input;
+};
+
+class FilterProcess : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quorvel_filter_test.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+
+    void TearDown() override {
+        if (!dir_.empty()) {
+            fs::remove_all(dir_);
+        }
+    }
+
+    fs::path write(std::string_view name, std::string_view bytes) {
+        const fs::path path = dir_ / name;
+        std::ofstream{path, std::ios::binary} << bytes;
+        return path;
+    }
+
+    ProcessResult run(const Invocation& invocation) {
+        return quorvel_test::run_process(kFilter, invocation.arguments,
+                                         write("stdin.html", invocation.standard_input), dir_);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(FilterProcess, WritesTheMarkdownExactlyFromEverySource) {
+    const std::string file = write("article.html", kArticle).string();
+    const std::vector<Invocation> invocations{
+        {"standard input", {}, kArticle},
+        {"dash for standard input", {"-"}, kArticle},
+        {"file argument", {file}, ""},
+    };
+    for (const Invocation& invocation : invocations) {
+        SCOPED_TRACE(invocation.label);
+        const ProcessResult result = run(invocation);
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.standard_output, kArticleMarkdown);
+        EXPECT_EQ(result.standard_error, "");
+    }
+}
+
+TEST_F(FilterProcess, ReadsAllOfALongInput) {
+    std::string html;
+    std::string markdown;
+    for (int i = 0; i < 8000; ++i) {
+        html += "<p>" + std::to_string(i) + "</p>\n";
+        markdown += "\n" + std::to_string(i) + "\n";
+    }
+    const ProcessResult result = run({"long input", {}, html});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.standard_output, markdown);
+}
+
+TEST_F(FilterProcess, EmptyInputGivesEmptyOutput) {
+    const ProcessResult result = run({"empty input", {}, ""});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.standard_output, "");
+    EXPECT_EQ(result.standard_error, "");
+}
+
+TEST_F(FilterProcess, HelpGoesToStandardOutput) {
+    for (const std::string option : {"-h", "--help"}) {
+        SCOPED_TRACE(option);
+        const ProcessResult result = run({option, {option}, ""});
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_NE(result.standard_output, "");
+        EXPECT_EQ(result.standard_error, "");
+    }
+}
+
+// Even when part of the input converts, a failing run writes nothing to standard output.
+TEST_F(FilterProcess, FailsWithAMessageAndNoOutput) {
+    const std::string malformed_file = write("bad.html", kMalformed).string();
+    const std::string article_file = write("article.html", kArticle).string();
+    const std::vector<Invocation> invocations{
+        {"missing file", {(dir_ / "absent.html").string()}, ""},
+        {"invalid UTF-8 on standard input", {}, kMalformed},
+        {"invalid UTF-8 after a dash", {"-"}, kMalformed},
+        {"invalid UTF-8 in a file", {malformed_file}, ""},
+        {"two file arguments", {article_file, article_file}, ""},
+    };
+    for (const Invocation& invocation : invocations) {
+        SCOPED_TRACE(invocation.label);
+        const ProcessResult result = run(invocation);
+        EXPECT_NE(result.exit_code, 0);
+        EXPECT_EQ(result.standard_output, "");
+        EXPECT_NE(result.standard_error, "");
+    }
+}
+
+}  // namespace
