@@ -15,7 +15,7 @@ constexpr std::string_view usage =
     "Usage: quorvel [FILE]\n"
     "Converts an HTML fragment to Markdown. Reads FILE, or standard input when no FILE\n"
     "(or \"-\") is given, and writes the Markdown to standard output exactly as converted.\n"
-    "The input must be UTF-8.\n";
+    "The input must be UTF-8. Name a file that begins with \"-\" as ./-name.\n";
 
 // Reads straight into the string's own buffer. The size hint (a file's size) lets a file be
 // read with one allocation; a pipe grows the buffer by doubling.
@@ -50,6 +50,11 @@ int main(int argc, char** argv) {
     if (argument == "-h" || argument == "--help") {
         std::fputs(usage.data(), stdout);
         return 0;
+    }
+    if (argument.size() > 1 && argument.front() == '-') {
+        std::fprintf(stderr, "quorvel: unknown option %s\n", argv[1]);
+        std::fputs(usage.data(), stderr);
+        return 2;
     }
 
     std::string html;

@@ -116,6 +116,7 @@ TEST_F(FilterProcess, FailsWithAMessageAndNoOutput) {
         {"invalid UTF-8 after a dash", {"-"}, kMalformed},
         {"invalid UTF-8 in a file", {malformed_file}, ""},
         {"two file arguments", {article_file, article_file}, ""},
+        {"an unknown option", {"--bogus"}, kArticle},
     };
     for (const Invocation& invocation : invocations) {
         SCOPED_TRACE(invocation.label);
