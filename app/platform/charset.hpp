@@ -8,7 +8,7 @@
 namespace clip2md::platform {
 
 class UnknownCharset : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

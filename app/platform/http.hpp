@@ -18,29 +18,34 @@ struct HttpResponse {
 
 // Why a request failed; the caller words the message for the user.
 enum class HttpFailure {
-    bad_address,        // not an http or https URL, or malformed
-    unsupported_scheme, // a redirect to something other than http or https
-    connect,            // name lookup or connection failed
-    tls,                // handshake failed or the certificate was not trusted
-    timeout,            // no connection in time, or the transfer stalled
-    too_many_redirects,
-    too_large,          // the body passed the size cap
-    transfer,           // anything else during the transfer
+    bad_address,         // not an http or https URL, or malformed
+    unsupported_scheme,  // a redirect to something other than http or https
+    connect,             // name lookup or connection failed
+    tls,                 // handshake failed or the certificate was not trusted
+    timeout,             // no connection in time, or the transfer stalled
+    too_many_redirects,  // more than 10, or a loop
+    too_large,           // the body passed the size cap
+    transfer,            // anything else during the transfer
 };
 
 class HttpError : public std::runtime_error {
-public:
+  public:
     HttpError(HttpFailure failure, const std::string& detail)
         : std::runtime_error(detail), failure_(failure) {}
     HttpFailure failure() const noexcept { return failure_; }
 
-private:
+  private:
     HttpFailure failure_;
 };
 
 // GET url with the given request headers, following up to 10 redirects over http and https
 // only, verifying certificates (CURL_CA_BUNDLE, when set, names the CA file to trust), accepting
 // compressed responses, bounded in time and in body size. The status is not checked here.
+// An address without a scheme is fetched over https; any scheme but http and https is
+// bad_address. Bodies over 64 MiB are too_large. A connection takes at most 15 s, a transfer
+// that stalls (under 100 bytes/s for 20 s) is given up, and the whole request at most 60 s;
+// CLIP2MD_TEST_HTTP_TIME_LIMIT (seconds) in the environment lowers all three, for tests.
+// Throws HttpError.
 HttpResponse http_get(const std::string& url, const HttpHeaders& headers);
 
 }  // namespace clip2md::platform

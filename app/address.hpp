@@ -1,0 +1,17 @@
+// Taking an article address out of the clipboard text around it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace clip2md {
+
+// The address in text that holds marker (a site's marker, see sites.hpp): the run of characters
+// that may stand in a URL around the marker's first occurrence, starting at the last "http://" or
+// "https://" before the marker when there is one. White space, any non-ASCII character (such as
+// full-width punctuation) and the ASCII characters that a URL cannot hold end the run; so does
+// closing punctuation at its end, and a run without a scheme starts at its first letter or digit.
+// A text without the marker comes back whole.
+std::string extract_address(std::string_view text, std::string_view marker);
+
+}  // namespace clip2md

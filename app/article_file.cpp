@@ -1,0 +1,104 @@
+#include "article_file.hpp"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "article_error.hpp"
+#include "platform/text_file.hpp"
+
+namespace clip2md {
+
+namespace {
+
+constexpr std::string_view EXTENSION = ".md";
+
+bool is_continuation_byte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// A name no article file can have (it does not end in ".md"), unlikely to exist already.
+std::filesystem::path temporary_name() {
+    std::random_device random;
+    const std::uint64_t token = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(token));
+    return utf8_path(std::string(".clip2md-") + hex + ".tmp");
+}
+
+[[noreturn]] void fail_to_write(const std::filesystem::path& target, const std::string& reason) {
+    const std::u8string name = target.filename().u8string();
+    throw ArticleError(ArticleFailure::write,
+                       std::string(name.begin(), name.end()) + ": " + reason);
+}
+
+}  // namespace
+
+std::filesystem::path utf8_path(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string article_file_name(std::string_view title) {
+    std::string stem(title);
+    if (platform::is_reserved_file_stem(stem)) {
+        stem += '_';
+    }
+    const std::size_t max_stem = MAX_FILE_NAME_BYTES - EXTENSION.size();
+    if (stem.size() > max_stem) {
+        std::size_t cut = max_stem;
+        while (cut > 0 && is_continuation_byte(stem[cut])) {
+            --cut;
+        }
+        stem.resize(cut);
+    }
+    return stem + std::string(EXTENSION);
+}
+
+std::string article_file_content(std::string_view title, std::string_view markdown) {
+    const std::string_view line_end = platform::text_line_end();
+    std::string content = "#";
+    content += title;
+    for (char c : markdown) {
+        if (c == '\n') {
+            content += line_end;
+        } else {
+            content += c;
+        }
+    }
+    return content;
+}
+
+void write_file_atomically(const std::filesystem::path& target, std::string_view content) {
+    const std::filesystem::path temporary = target.parent_path() / temporary_name();
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        fail_to_write(target, std::generic_category().message(errno));
+    }
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.close();
+    std::error_code error;
+    if (!out) {
+        const int write_errno = errno;
+        std::filesystem::remove(temporary, error);
+        fail_to_write(target, std::generic_category().message(write_errno));
+    }
+    // Replaces a file atomically; fails when a folder has the name.
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        const std::string reason = error.message();
+        std::filesystem::remove(temporary, error);
+        fail_to_write(target, reason);
+    }
+}
+
+std::filesystem::path save_article(const std::filesystem::path& folder, std::string_view title,
+                                   std::string_view markdown) {
+    const std::filesystem::path target = folder / utf8_path(article_file_name(title));
+    write_file_atomically(target, article_file_content(title, markdown));
+    return target;
+}
+
+}  // namespace clip2md

@@ -1,0 +1,127 @@
+#include "body_cleanup.hpp"
+
+#include <algorithm>
+#include <optional>
+
+namespace clip2md {
+
+namespace {
+
+char to_lower_ascii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool is_ascii_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool is_ascii_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+std::size_t find_ignoring_case(std::string_view text, std::string_view lower_needle,
+                               std::size_t from) {
+    for (std::size_t pos = from; pos + lower_needle.size() <= text.size(); ++pos) {
+        std::size_t i = 0;
+        while (i < lower_needle.size() && to_lower_ascii(text[pos + i]) == lower_needle[i]) {
+            ++i;
+        }
+        if (i == lower_needle.size()) {
+            return pos;
+        }
+    }
+    return std::string_view::npos;
+}
+
+struct Tag {
+    std::string name;  // lower case
+    bool is_end;
+    std::size_t end;  // one past its ">"
+};
+
+// The tag that starts with the "<" at markup[lt], or nothing when that "<" starts no tag.
+std::optional<Tag> read_tag(std::string_view markup, std::size_t lt) {
+    std::size_t pos = lt + 1;
+    const bool is_end = pos < markup.size() && markup[pos] == '/';
+    if (is_end) {
+        ++pos;
+    }
+    if (pos >= markup.size() || !is_ascii_letter(markup[pos])) {
+        return std::nullopt;
+    }
+    std::string name;
+    while (pos < markup.size() && (is_ascii_letter(markup[pos]) || is_ascii_digit(markup[pos]))) {
+        name += to_lower_ascii(markup[pos++]);
+    }
+    // A quoted attribute value may hold ">".
+    char quote = 0;
+    bool after_equals = false;
+    for (; pos < markup.size(); ++pos) {
+        const char c = markup[pos];
+        if (quote != 0) {
+            if (c == quote) {
+                quote = 0;
+            }
+        } else if (c == '>') {
+            return Tag{std::move(name), is_end, pos + 1};
+        } else if (after_equals && (c == '"' || c == '\'')) {
+            quote = c;
+        }
+        if (c == '=') {
+            after_equals = true;
+        } else if (!is_space(c)) {
+            after_equals = false;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string clean_body(std::string_view markup) {
+    std::string out;
+    out.reserve(markup.size());
+    std::size_t pos = 0;
+    while (pos < markup.size()) {
+        const std::size_t lt = markup.find('<', pos);
+        if (lt == std::string_view::npos) {
+            out.append(markup.substr(pos));
+            break;
+        }
+        out.append(markup.substr(pos, lt - pos));
+        if (markup.substr(lt).starts_with("<!--")) {
+            const std::size_t close = markup.find("-->", lt + 4);
+            pos = close == std::string_view::npos ? markup.size() : close + 3;
+            out.append(markup.substr(lt, pos - lt));
+            continue;
+        }
+        const std::optional<Tag> tag = read_tag(markup, lt);
+        if (!tag) {
+            out += '<';
+            pos = lt + 1;
+            continue;
+        }
+        pos = tag->end;
+        if (tag->name == "a") {
+            continue;
+        }
+        if (tag->name == "br" && !tag->is_end) {
+            out += '\n';
+            continue;
+        }
+        out.append(markup.substr(lt, pos - lt));
+        if (!tag->is_end && (tag->name == "script" || tag->name == "style")) {
+            const std::size_t raw_end =
+                std::min(find_ignoring_case(markup, "</" + tag->name, pos), markup.size());
+            out.append(markup.substr(pos, raw_end - pos));
+            pos = raw_end;
+        }
+    }
+    return out;
+}
+
+}  // namespace clip2md

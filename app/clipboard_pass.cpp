@@ -1,0 +1,20 @@
+#include "clipboard_pass.hpp"
+
+#include "address.hpp"
+#include "messages.hpp"
+#include "platform/console.hpp"
+#include "sites.hpp"
+#include "spider.hpp"
+
+namespace clip2md {
+
+void handle_clipboard_text(std::string_view text) {
+    const Site* site = find_site(text);
+    if (site == nullptr) {
+        platform::write_out(not_an_article_message(text));
+        return;
+    }
+    spider_csdn(extract_address(text, site->marker), site->ccs_head, site->css_text);
+}
+
+}  // namespace clip2md

@@ -1,0 +1,13 @@
+// What the program does with one clipboard text.
+#pragma once
+
+#include <string_view>
+
+namespace clip2md {
+
+// Saves the article whose address the text holds, when it names a supported site (the whole
+// text decides the site; the address is then taken out of it); otherwise says that the
+// clipboard holds no article address and shows the text.
+void handle_clipboard_text(std::string_view text);
+
+}  // namespace clip2md

@@ -1,0 +1,80 @@
+#include "messages.hpp"
+
+namespace clip2md {
+
+namespace {
+
+std::string failure_line(std::string_view cause, std::string_view detail) {
+    std::string line = "获取文章失败：";
+    line += cause;
+    if (!detail.empty()) {
+        line += "（";
+        line += detail;
+        line += "）";
+    }
+    line += "\n";
+    return line;
+}
+
+std::string_view download_cause(platform::HttpFailure failure) {
+    switch (failure) {
+        case platform::HttpFailure::bad_address:
+            return "网址无效";
+        case platform::HttpFailure::unsupported_scheme:
+            return "网页被重定向到不支持的协议，只支持 http 和 https";
+        case platform::HttpFailure::connect:
+            return "无法连接到网站";
+        case platform::HttpFailure::tls:
+            return "安全连接失败，网站的证书不受信任或握手出错";
+        case platform::HttpFailure::timeout:
+            return "下载超时";
+        case platform::HttpFailure::too_many_redirects:
+            return "重定向次数过多";
+        case platform::HttpFailure::too_large:
+            return "网页太大";
+        case platform::HttpFailure::transfer:
+            break;
+    }
+    return "下载出错";
+}
+
+std::string_view article_cause(ArticleFailure failure) {
+    switch (failure) {
+        case ArticleFailure::no_title:
+            return "网页中找不到文章标题";
+        case ArticleFailure::no_body:
+            return "网页中找不到文章正文";
+        case ArticleFailure::write:
+            break;
+    }
+    return "无法保存文件";
+}
+
+}  // namespace
+
+std::string not_an_article_message(std::string_view clipboard_text) {
+    std::string message =
+        "你的剪切板不是文章的url，目前支持csdn,bbsmax,博客园,:下面是你的剪切板的内容\n";
+    message += clipboard_text;
+    message += "\n";
+    return message;
+}
+
+std::string download_failed_message(platform::HttpFailure failure, std::string_view detail) {
+    return failure_line(download_cause(failure), detail);
+}
+
+std::string article_failed_message(ArticleFailure failure, std::string_view detail,
+                                   long http_status) {
+    std::string full_detail(detail);
+    if (http_status < 200 || http_status > 299) {
+        full_detail += "；网站返回了 HTTP 状态 " + std::to_string(http_status);
+    }
+    return failure_line(article_cause(failure), full_detail);
+}
+
+std::string unexpected_failure_message(std::string_view detail) {
+    return failure_line("出现意外错误", detail);
+}
+
+}  // namespace clip2md

@@ -1,0 +1,29 @@
+// Every text the program writes to the console, byte for byte (UTF-8).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "article_error.hpp"
+#include "platform/http.hpp"
+
+namespace clip2md {
+
+// Shown without a line break; the user's Enter ends the line.
+inline constexpr std::string_view CONTINUE_PROMPT = "按任意键继续 ";
+
+inline constexpr std::string_view EMPTY_ADDRESS = "错误 请输入网址\n";
+
+inline constexpr std::string_view ARTICLE_SAVED = "获取文章完成\n";
+
+// For a clipboard text that names no supported site; the text follows exactly as read.
+std::string not_an_article_message(std::string_view clipboard_text);
+
+// One line saying that the article was not saved, and why; detail is the technical reason.
+std::string download_failed_message(platform::HttpFailure failure, std::string_view detail);
+// http_status is the downloaded page's status, named when it is not a success (2xx).
+std::string article_failed_message(ArticleFailure failure, std::string_view detail,
+                                   long http_status);
+std::string unexpected_failure_message(std::string_view detail);
+
+}  // namespace clip2md

@@ -1,0 +1,200 @@
+#include "page_charset.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/charset.hpp"
+#include "utf8.hpp"
+
+namespace clip2md {
+
+namespace {
+
+constexpr std::string_view UTF8 = "utf-8";
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> WIDER_CHARSETS{{
+    {"utf8", "utf-8"},
+    {"gb2312", "gbk"},
+    {"x-gbk", "gbk"},
+    {"iso-8859-1", "windows-1252"},
+    {"latin1", "windows-1252"},
+    {"us-ascii", "windows-1252"},
+}};
+
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && is_space(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && is_space(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string lower_ascii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+std::string normalised_label(std::string_view label) {
+    std::string lower = lower_ascii(trim(label));
+    for (const auto& [name, wider] : WIDER_CHARSETS) {
+        if (lower == name) {
+            return std::string(wider);
+        }
+    }
+    return lower;
+}
+
+// The charset parameter of a Content-Type value such as «text/html; charset="GBK"», or "".
+std::string charset_parameter(std::string_view content_type) {
+    std::size_t pos = content_type.find(';');
+    while (pos != std::string_view::npos) {
+        const std::size_t next = content_type.find(';', pos + 1);
+        const std::string_view parameter = content_type.substr(pos + 1, next - pos - 1);
+        const std::size_t equals = parameter.find('=');
+        if (equals != std::string_view::npos &&
+            lower_ascii(trim(parameter.substr(0, equals))) == "charset") {
+            std::string_view value = trim(parameter.substr(equals + 1));
+            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                value.back() == value.front()) {
+                value = value.substr(1, value.size() - 2);
+            }
+            return std::string(value);
+        }
+        pos = next;
+    }
+    return {};
+}
+
+// Reads the attributes of one start tag, from just after its name up to its ">".
+class TagAttributes {
+  public:
+    TagAttributes(std::string_view text, std::size_t pos) : text_(text), pos_(pos) {}
+
+    // The next attribute's lower-case name and its value; false at the end of the tag.
+    bool next(std::string& name, std::string_view& value) {
+        while (pos_ < text_.size() && (is_space(text_[pos_]) || text_[pos_] == '/')) {
+            ++pos_;
+        }
+        if (pos_ >= text_.size() || text_[pos_] == '>') {
+            return false;
+        }
+        const std::size_t name_start = pos_;
+        while (pos_ < text_.size() && !is_space(text_[pos_]) && text_[pos_] != '=' &&
+               text_[pos_] != '>' && text_[pos_] != '/') {
+            ++pos_;
+        }
+        name = lower_ascii(text_.substr(name_start, pos_ - name_start));
+        value = {};
+        skip_spaces();
+        if (pos_ < text_.size() && text_[pos_] == '=') {
+            ++pos_;
+            skip_spaces();
+            value = read_value();
+        }
+        return true;
+    }
+
+  private:
+    void skip_spaces() {
+        while (pos_ < text_.size() && is_space(text_[pos_])) {
+            ++pos_;
+        }
+    }
+
+    std::string_view read_value() {
+        if (pos_ < text_.size() && (text_[pos_] == '"' || text_[pos_] == '\'')) {
+            const char quote = text_[pos_++];
+            const std::size_t start = pos_;
+            pos_ = std::min(text_.find(quote, start), text_.size());
+            const std::string_view value = text_.substr(start, pos_ - start);
+            ++pos_;
+            return value;
+        }
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !is_space(text_[pos_]) && text_[pos_] != '>') {
+            ++pos_;
+        }
+        return text_.substr(start, pos_ - start);
+    }
+
+    std::string_view text_;
+    std::size_t pos_;
+};
+
+// The charset that a <meta> tag early in the page declares, or "".
+std::string declared_charset(std::string_view bytes) {
+    const std::string head = lower_ascii(bytes.substr(0, CHARSET_DECLARATION_WINDOW));
+    constexpr std::string_view meta = "<meta";
+    for (std::size_t pos = head.find(meta); pos != std::string::npos;
+         pos = head.find(meta, pos + 1)) {
+        const std::size_t after_name = pos + meta.size();
+        if (after_name < head.size() && !is_space(head[after_name]) && head[after_name] != '/') {
+            continue;
+        }
+        TagAttributes attributes(head, after_name);
+        std::string name;
+        std::string_view value;
+        bool is_content_type = false;
+        std::string content_charset;
+        while (attributes.next(name, value)) {
+            if (name == "charset" && !trim(value).empty()) {
+                return std::string(value);
+            }
+            if (name == "http-equiv") {
+                is_content_type = trim(value) == "content-type";
+            } else if (name == "content") {
+                content_charset = charset_parameter(value);
+            }
+        }
+        if (is_content_type && !content_charset.empty()) {
+            return content_charset;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string choose_charset(std::string_view bytes, std::string_view content_type) {
+    if (bytes.starts_with(UTF8_BOM)) {
+        return std::string(UTF8);
+    }
+    std::string charset = charset_parameter(content_type);
+    if (charset.empty()) {
+        charset = declared_charset(bytes);
+    }
+    if (trim(charset).empty()) {
+        return std::string(UTF8);
+    }
+    return normalised_label(charset);
+}
+
+std::string decode_page(std::string_view bytes, std::string_view content_type) {
+    const std::string charset = choose_charset(bytes, content_type);
+    if (bytes.starts_with(UTF8_BOM)) {
+        bytes.remove_prefix(UTF8_BOM.size());
+    }
+    if (charset == UTF8) {
+        return to_valid_utf8(bytes);
+    }
+    try {
+        return to_valid_utf8(platform::decode_to_utf8(bytes, charset));
+    } catch (const platform::UnknownCharset&) {
+        return to_valid_utf8(bytes);
+    }
+}
+
+}  // namespace clip2md

@@ -1,0 +1,23 @@
+// Reading the clipboard through a command-line tool, where the system has no clipboard API
+// that a console program can use without a window.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace clip2md::platform::posix {
+
+struct ClipboardTool {
+    std::vector<std::string> argv;           // prints the clipboard's text on standard output
+    std::vector<std::string> env_overrides;  // "NAME=value" for the tool's environment
+};
+
+// The output of the first tool in the list that is installed; "" when it fails or the
+// clipboard holds no text. When none is installed, "" as well, and the first time in this
+// process install_hint goes to standard error.
+std::string read_clipboard_with(std::span<const ClipboardTool> tools,
+                                std::string_view install_hint);
+
+}  // namespace clip2md::platform::posix

@@ -1,0 +1,46 @@
+// The Windows clipboard, read as Unicode text.
+#include "platform/clipboard.hpp"
+
+#include <windows.h>
+
+#include <cwchar>
+
+#include "platform/windows/utf16.hpp"
+
+namespace clip2md::platform {
+namespace {
+
+// Another program may hold the clipboard open for a moment (while it copies, say).
+constexpr int open_attempts = 10;
+constexpr DWORD retry_pause_ms = 25;
+
+bool open_clipboard() {
+    for (int attempt = 0; attempt < open_attempts; ++attempt) {
+        if (OpenClipboard(nullptr)) {
+            return true;
+        }
+        Sleep(retry_pause_ms);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string read_clipboard() {
+    if (!open_clipboard()) {
+        return {};
+    }
+    std::string text;
+    // Windows offers CF_UNICODETEXT for text copied in any of its text formats.
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data)); chars != nullptr) {
+            const std::size_t capacity = GlobalSize(data) / sizeof(wchar_t);
+            text = windows::wide_to_utf8({chars, wcsnlen(chars, capacity)});
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+}  // namespace clip2md::platform

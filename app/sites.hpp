@@ -1,0 +1,21 @@
+// The supported article sites and the selectors that find an article's title and body on them.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace clip2md {
+
+struct Site {
+    std::string_view marker;    // found anywhere in the clipboard text, case-sensitively
+    std::string_view ccs_head;  // CSS selector of the element holding the title
+    std::string_view css_text;  // CSS selector of the element holding the body
+};
+
+// Tried in this order; the first row whose marker occurs wins.
+extern const std::array<Site, 5> SITES;
+
+// The first row of SITES whose marker occurs in text, or nullptr.
+const Site* find_site(std::string_view text);
+
+}  // namespace clip2md

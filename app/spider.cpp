@@ -1,0 +1,53 @@
+#include "spider.hpp"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "article_error.hpp"
+#include "article_file.hpp"
+#include "article_page.hpp"
+#include "messages.hpp"
+#include "platform/console.hpp"
+#include "platform/file_manager.hpp"
+#include "platform/http.hpp"
+
+namespace clip2md {
+
+namespace {
+
+// Long enough to read the message before the prompt follows.
+constexpr std::chrono::seconds EMPTY_ADDRESS_PAUSE{5};
+
+}  // namespace
+
+void spider_csdn(const std::string& url, std::string_view ccs_head, std::string_view css_text) {
+    if (url.empty()) {
+        platform::write_out(EMPTY_ADDRESS);
+        std::this_thread::sleep_for(EMPTY_ADDRESS_PAUSE);
+        return;
+    }
+    // The page's HTTP status explains a missing title or body (an error page has neither).
+    long http_status = 0;
+    try {
+        const platform::HttpHeaders head{{"User-Agent", std::string(USER_AGENT)}};
+        const platform::HttpResponse response = platform::http_get(url, head);
+        http_status = response.status;
+        const Article article =
+            extract_article(response.body, response.content_type, ccs_head, css_text);
+        const std::filesystem::path folder = std::filesystem::current_path();
+        save_article(folder, article.title, article.markdown);
+        platform::write_out(ARTICLE_SAVED);
+        platform::open_folder(folder);
+    } catch (const platform::HttpError& error) {
+        platform::write_out(download_failed_message(error.failure(), error.what()));
+    } catch (const ArticleError& error) {
+        platform::write_out(article_failed_message(error.failure(), error.what(), http_status));
+    } catch (const std::exception& error) {
+        platform::write_out(unexpected_failure_message(error.what()));
+    } catch (...) {
+        platform::write_out(unexpected_failure_message({}));
+    }
+}
+
+}  // namespace clip2md

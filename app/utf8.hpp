@@ -1,0 +1,28 @@
+// Walking UTF-8 text one code point at a time, and repairing text that is not well-formed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace clip2md {
+
+inline constexpr char32_t REPLACEMENT_CHARACTER = U'\uFFFD';
+
+struct Utf8Char {
+    char32_t code_point;  // REPLACEMENT_CHARACTER when the bytes are not well-formed
+    std::size_t length;   // bytes taken, at least 1; an ill-formed sequence takes its longest
+                          // valid-looking prefix, so that it is replaced by one U+FFFD
+    bool valid;
+};
+
+// The character that starts at text[pos]; pos must be inside text.
+Utf8Char next_utf8_char(std::string_view text, std::size_t pos);
+
+void append_utf8(std::string& out, char32_t code_point);
+
+// The text with every ill-formed sequence (stray continuation bytes, overlong forms, surrogates,
+// values past U+10FFFF, cut sequences) replaced by U+FFFD; well-formed text comes back unchanged.
+std::string to_valid_utf8(std::string_view bytes);
+
+}  // namespace clip2md

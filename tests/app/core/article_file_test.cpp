@@ -1,0 +1,142 @@
+#include "article_file.hpp"
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "article_error.hpp"
+#include "temp_folder.hpp"
+
+namespace clip2md {
+namespace {
+
+std::string repeat(std::string_view piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+#ifdef _WIN32
+constexpr std::string_view DEVICE_NAME_SUFFIX = "_.md";
+#else
+constexpr std::string_view DEVICE_NAME_SUFFIX = ".md";
+#endif
+
+struct NameCase {
+    std::string title;
+    std::string expected;
+};
+
+class ArticleFileName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(ArticleFileName, IsTheTitleWithMdCutToFit) {
+    const std::string name = article_file_name(GetParam().title);
+    EXPECT_EQ(name, GetParam().expected);
+    EXPECT_LE(name.size(), MAX_FILE_NAME_BYTES);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArticleFileName,
+    testing::Values(NameCase{"HelloWorld你好", "HelloWorld你好.md"}, NameCase{"", ".md"},
+                    // A CJK title is cut at a character boundary: 84 ideographs fill 252 bytes
+                    // exactly, and with one ASCII letter in front only 83 fit.
+                    NameCase{repeat("汉", 100), repeat("汉", 84) + ".md"},
+                    NameCase{"a" + repeat("汉", 100), "a" + repeat("汉", 83) + ".md"},
+                    NameCase{"ab" + repeat("汉", 100), "ab" + repeat("汉", 83) + ".md"},
+                    // The longest name that fits is not cut.
+                    NameCase{repeat("x", 252), repeat("x", 252) + ".md"},
+                    NameCase{repeat("x", 253), repeat("x", 252) + ".md"},
+                    // Device names get "_" only where the platform reserves them.
+                    NameCase{"CON", "CON" + std::string(DEVICE_NAME_SUFFIX)},
+                    NameCase{"lpt1", "lpt1" + std::string(DEVICE_NAME_SUFFIX)},
+                    NameCase{"CONSOLE", "CONSOLE.md"}));
+
+TEST(ArticleFileContent, IsHashTitleAndMarkdownWithThePlatformsLineEnds) {
+#ifdef _WIN32
+    constexpr std::string_view expected = "#标题\r\n## 一\r\n\r\nx\r\r\n";
+#else
+    constexpr std::string_view expected = "#标题\n## 一\n\nx\r\n";
+#endif
+    EXPECT_EQ(article_file_content("标题", "\n## 一\n\nx\r\n"), expected);
+    // Text that does not start with a line feed continues the title line.
+    EXPECT_EQ(article_file_content("T", "- a"), "#T- a");
+    EXPECT_EQ(article_file_content("", ""), "#");
+}
+
+class AtomicWrite : public TempFolderTest {};
+
+TEST_F(AtomicWrite, CreatesTheFileAndLeavesNothingElse) {
+    const auto target = folder_ / utf8_path("新文章.md");
+    write_file_atomically(target, "#新文章\nbody");
+    EXPECT_EQ(read_file(target), "#新文章\nbody");
+    EXPECT_EQ(entries(), std::vector<std::string>{"新文章.md"});
+}
+
+TEST_F(AtomicWrite, ReplacesAnEarlierFile) {
+    const auto target = folder_ / "a.md";
+    write_file(target, "an older and longer version of the article");
+    write_file_atomically(target, "new");
+    EXPECT_EQ(read_file(target), "new");
+    EXPECT_EQ(entries(), std::vector<std::string>{"a.md"});
+}
+
+TEST_F(AtomicWrite, FailsWhenAFolderHasTheNameAndLeavesItAlone) {
+    const auto target = folder_ / "a.md";
+    std::filesystem::create_directory(target);
+    write_file(target / "inside.txt", "keep");
+    try {
+        write_file_atomically(target, "new");
+        ADD_FAILURE() << "wrote over a folder";
+    } catch (const ArticleError& error) {
+        EXPECT_EQ(error.failure(), ArticleFailure::write);
+        EXPECT_NE(std::string_view(error.what()).find("a.md"), std::string_view::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+    EXPECT_EQ(read_file(target / "inside.txt"), "keep");
+    EXPECT_EQ(entries(), std::vector<std::string>{"a.md"});
+}
+
+TEST_F(AtomicWrite, FailsInAMissingFolder) {
+    EXPECT_THROW(write_file_atomically(folder_ / "missing" / "a.md", "new"), ArticleError);
+    EXPECT_TRUE(entries().empty());
+}
+
+#ifndef _WIN32
+TEST_F(AtomicWrite, KeepsTheOldFileWhenTheFolderIsReadOnly) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only folders, so there is no failure to observe";
+    }
+    const auto target = folder_ / "a.md";
+    write_file(target, "old");
+    std::filesystem::permissions(
+        folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_THROW(write_file_atomically(target, "new"), ArticleError);
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+    EXPECT_EQ(read_file(target), "old");
+    EXPECT_EQ(entries(), std::vector<std::string>{"a.md"});
+}
+#endif
+
+class SaveArticle : public TempFolderTest {};
+
+TEST_F(SaveArticle, CutsTheFileNameButWritesTheWholeTitleLine) {
+    const std::string title = repeat("长", 90);
+    const auto path = save_article(folder_, title, "\ntext");
+    EXPECT_EQ(path, folder_ / utf8_path(repeat("长", 84) + ".md"));
+    EXPECT_EQ(read_file(path), "#" + title + "\ntext");
+}
+
+TEST_F(SaveArticle, OverwritesTheSameArticle) {
+    save_article(folder_, "T", "\nfirst");
+    const auto path = save_article(folder_, "T", "\nsecond");
+    EXPECT_EQ(read_file(path), "#T\nsecond");
+    EXPECT_EQ(entries(), std::vector<std::string>{"T.md"});
+}
+
+}  // namespace
+}  // namespace clip2md

@@ -1,0 +1,55 @@
+#include "messages.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace clip2md {
+namespace {
+
+// The not-an-article message's first line, spelled out in bytes: the comma after "url" is
+// U+FF0C (EF BC 8C), the other commas and the colon are ASCII.
+constexpr std::string_view NOT_AN_ARTICLE_HEAD =
+    "\xE4\xBD\xA0\xE7\x9A\x84\xE5\x89\xAA\xE5\x88\x87\xE6\x9D\xBF\xE4\xB8\x8D\xE6\x98\xAF"
+    "\xE6\x96\x87\xE7\xAB\xA0\xE7\x9A\x84url\xEF\xBC\x8C\xE7\x9B\xAE\xE5\x89\x8D\xE6\x94\xAF"
+    "\xE6\x8C\x81"
+    "csdn,bbsmax,\xE5\x8D\x9A\xE5\xAE\xA2\xE5\x9B\xAD,:\xE4\xB8\x8B\xE9\x9D\xA2"
+    "\xE6\x98\xAF\xE4\xBD\xA0\xE7\x9A\x84\xE5\x89\xAA\xE5\x88\x87\xE6\x9D\xBF\xE7\x9A\x84"
+    "\xE5\x86\x85\xE5\xAE\xB9\n";
+
+TEST(NotAnArticleMessage, FollowsTheHeadWithTheClipboardTextExactlyAsRead) {
+    EXPECT_EQ(not_an_article_message(""), std::string(NOT_AN_ARTICLE_HEAD) + "\n");
+    EXPECT_EQ(not_an_article_message("  two\r\nlines "),
+              std::string(NOT_AN_ARTICLE_HEAD) + "  two\r\nlines \n");
+}
+
+TEST(FailureMessages, NameTheCauseAndTheDetailOnOneLine) {
+    EXPECT_EQ(download_failed_message(platform::HttpFailure::tls, "certificate expired"),
+              "获取文章失败：安全连接失败，网站的证书不受信任或握手出错（certificate expired）\n");
+    EXPECT_EQ(article_failed_message(ArticleFailure::no_body, ".postBody", 200),
+              "获取文章失败：网页中找不到文章正文（.postBody）\n");
+    // An error page explains itself by its status.
+    EXPECT_EQ(article_failed_message(ArticleFailure::no_title, ".title", 404),
+              "获取文章失败：网页中找不到文章标题（.title；网站返回了 HTTP 状态 404）\n");
+    EXPECT_EQ(unexpected_failure_message(""), "获取文章失败：出现意外错误\n");
+}
+
+TEST(FailureMessages, DifferForEveryDownloadFailure) {
+    const platform::HttpFailure failures[] = {
+        platform::HttpFailure::bad_address, platform::HttpFailure::unsupported_scheme,
+        platform::HttpFailure::connect,     platform::HttpFailure::tls,
+        platform::HttpFailure::timeout,     platform::HttpFailure::too_many_redirects,
+        platform::HttpFailure::too_large,   platform::HttpFailure::transfer,
+    };
+    std::set<std::string> seen;
+    for (const platform::HttpFailure failure : failures) {
+        const std::string message = download_failed_message(failure, "");
+        EXPECT_TRUE(message.starts_with("获取文章失败：")) << message;
+        EXPECT_TRUE(message.ends_with("\n")) << message;
+        EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+        EXPECT_TRUE(seen.insert(message).second) << "said twice: " << message;
+    }
+}
+
+}  // namespace
+}  // namespace clip2md

@@ -1,0 +1,87 @@
+#include "page_charset.hpp"
+
+#include <gtest/gtest.h>
+
+namespace clip2md {
+namespace {
+
+// "你好" in GBK.
+constexpr std::string_view NI_HAO_GBK = "\xC4\xE3\xBA\xC3";
+
+struct CharsetCase {
+    std::string_view content_type;
+    std::string page;
+    std::string_view expected;
+};
+
+class CharsetChoice : public testing::TestWithParam<CharsetCase> {};
+
+TEST_P(CharsetChoice, PrefersTheHeaderThenThePagesDeclarationThenUtf8) {
+    const CharsetCase& c = GetParam();
+    EXPECT_EQ(choose_charset(c.page, c.content_type), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CharsetChoice,
+    testing::Values(
+        // The header wins over the page.
+        CharsetCase{"text/html; charset=GBK", "<meta charset=\"utf-8\">", "gbk"},
+        CharsetCase{"text/html;charset=\"UTF-8\"", "<meta charset=\"gbk\">", "utf-8"},
+        CharsetCase{"text/html; Charset = big5 ; q=1", "", "big5"},
+        // Without a charset in the header, the page's own declaration.
+        CharsetCase{"text/html", "<html><head><META Charset='GBK'></head>", "gbk"},
+        CharsetCase{"", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">",
+                    "gbk"},
+        CharsetCase{"", "<meta content='text/html;charset=big5' HTTP-EQUIV=content-type />",
+                    "big5"},
+        CharsetCase{"", "<meta name=viewport content=\"width=1\"><meta charset=shift_jis>",
+                    "shift_jis"},
+        // Only a Content-Type declaration counts, and only in a meta tag.
+        CharsetCase{"", "<meta name=\"description\" content=\"charset=gbk\">", "utf-8"},
+        CharsetCase{"", "<metadata charset=gbk><p charset=gbk>", "utf-8"},
+        // Only near the start of the page.
+        CharsetCase{"", std::string(CHARSET_DECLARATION_WINDOW, ' ') + "<meta charset=gbk>",
+                    "utf-8"},
+        // Nothing declared at all.
+        CharsetCase{"", "<p>你好</p>", "utf-8"}, CharsetCase{"text/html; charset=", "", "utf-8"},
+        // A byte-order mark overrides everything.
+        CharsetCase{"text/html; charset=gbk", "\xEF\xBB\xBF<meta charset=gbk>", "utf-8"},
+        // Labels that browsers widen.
+        CharsetCase{"text/html; charset=GB2312", "", "gbk"},
+        CharsetCase{"", "<meta charset=\"iso-8859-1\">", "windows-1252"},
+        CharsetCase{"text/html; charset=utf8", "", "utf-8"}));
+
+struct DecodeCase {
+    std::string_view content_type;
+    std::string page;
+    std::string_view expected;
+};
+
+class PageDecoding : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(PageDecoding, GivesWellFormedUtf8) {
+    const DecodeCase& c = GetParam();
+    EXPECT_EQ(decode_page(c.page, c.content_type), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageDecoding,
+    testing::Values(
+        // A GBK page, declared in the page, in the header, or as GB2312.
+        DecodeCase{"", "<meta charset=gbk><h1>" + std::string(NI_HAO_GBK) + "</h1>",
+                   "<meta charset=gbk><h1>你好</h1>"},
+        DecodeCase{"text/html; charset=gbk", std::string(NI_HAO_GBK), "你好"},
+        DecodeCase{"text/html; charset=gb2312", std::string(NI_HAO_GBK), "你好"},
+        // A UTF-8 page without any declaration, with and without a byte-order mark.
+        DecodeCase{"text/html", "<h1>你好</h1>", "<h1>你好</h1>"},
+        DecodeCase{"", "\xEF\xBB\xBF<h1>你好</h1>", "<h1>你好</h1>"},
+        // Bytes that are not UTF-8 in a UTF-8 page are replaced: C4, then E3 BA, which starts a
+        // three-byte sequence, then C3 cut short by the end.
+        DecodeCase{"", "<h1>" + std::string(NI_HAO_GBK) + "</h1>", "<h1>\uFFFD\uFFFD\uFFFD</h1>"},
+        // A single-byte charset.
+        DecodeCase{"text/html; charset=ISO-8859-1", "caf\xE9 \x80", "caf\u00E9 \u20AC"},
+        // A charset nobody knows: read as UTF-8.
+        DecodeCase{"text/html; charset=x-no-such-charset", "你好\xFF", "你好\uFFFD"}));
+
+}  // namespace
+}  // namespace clip2md

@@ -1,0 +1,90 @@
+// decode_to_utf8 over the charsets that article pages declare.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/charset.hpp"
+#include "platform/charset_table.hpp"
+
+namespace clip2md::platform {
+namespace {
+
+struct Decoding {
+    const char* charset;
+    std::string bytes;
+    std::string text;
+};
+
+void PrintTo(const Decoding& decoding, std::ostream* out) {
+    *out << decoding.charset;
+}
+
+class DecodeToUtf8 : public ::testing::TestWithParam<Decoding> {};
+
+TEST_P(DecodeToUtf8, GivesTheText) {
+    EXPECT_EQ(decode_to_utf8(GetParam().bytes, GetParam().charset), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charsets, DecodeToUtf8,
+    ::testing::Values(Decoding{"gbk", "\xC4\xE3\xBA\xC3, GBK", "你好, GBK"},
+                      // Pages that say gb2312 are written in its superset GBK, as browsers assume:
+                      // 「镕」 is in GBK only.
+                      Decoding{"gb2312", "\xC4\xE3\xBA\xC3\xE9\x46", "你好镕"},
+                      Decoding{"GB2312", "\xD6\xD0\xCE\xC4", "中文"},
+                      Decoding{" GBK\t", "\xD6\xD0", "中"},
+                      Decoding{"gb18030", "\x81\x30\x81\x30\xD6\xD0", "\u0080中"},
+                      Decoding{"utf-8", "你好 \xF0\x9F\x98\x80", "你好 \U0001F600"},
+                      Decoding{"UTF8", "a\xC3\xA9", "aé"},
+                      Decoding{"windows-1252", "\x80 caf\xE9 \x93q\x94", "€ café “q”"},
+                      // Labelled Latin-1 or ASCII, pages are windows-1252 in practice.
+                      Decoding{"iso-8859-1", "\x80\xE9", "€é"}, Decoding{"us-ascii", "\x92", "’"},
+                      Decoding{"big5", "\xA4\xA4\xA4\xE5", "中文"},
+                      Decoding{"shift_jis", "\x82\xA0\x88\x9F", "あ亜"},
+                      Decoding{"euc-kr", "\xB0\xA1", "가"}, Decoding{"koi8-r", "\xE1\xC2", "Аб"},
+                      Decoding{"utf-8", "", ""}));
+
+INSTANTIATE_TEST_SUITE_P(InvalidBytes, DecodeToUtf8,
+                         ::testing::Values(Decoding{"utf-8",
+                                                    "a\xFF"
+                                                    "b",
+                                                    "a\uFFFDb"},
+                                           Decoding{"utf-8", "a\xC3", "a\uFFFD"},
+                                           Decoding{"utf-8",
+                                                    "\xE4\xBD"
+                                                    "a\xE4\xBD\xA0",
+                                                    "\uFFFD\uFFFDa你"},
+                                           Decoding{"utf-8", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+                                           Decoding{"gbk", "\xC4\xE3\xFF\xBA\xC3", "你\uFFFD好"},
+                                           Decoding{"gbk", "\xC4\x7F", "\uFFFD\x7F"},
+                                           Decoding{"gbk", "ok\xC4", "ok\uFFFD"}));
+
+TEST(DecodeToUtf8Charsets, UnknownNamesAreRefused) {
+    for (const char* name : {"", "x-no-such-charset", "utf-7", "gbk2312", "utf 8"}) {
+        EXPECT_THROW(decode_to_utf8("abc", name), UnknownCharset) << '"' << name << '"';
+    }
+}
+
+TEST(DecodeToUtf8Charsets, EveryKnownLabelDecodesOnThisSystem) {
+    for (const std::string_view label : detail::charset_labels()) {
+        EXPECT_EQ(decode_to_utf8("Hello, 123", label), "Hello, 123") << label;
+    }
+}
+
+TEST(DecodeToUtf8Charsets, DecodesLongPagesWhole) {
+    // Far more output than one conversion step holds, with invalid bytes spread through it.
+    std::string bytes;
+    std::string text;
+    for (int i = 0; i < 50000; ++i) {
+        bytes += "\xC4\xE3\xBA\xC3 ";
+        text += "你好 ";
+        if (i % 1000 == 999) {
+            bytes += '\xFF';
+            text += "\uFFFD";
+        }
+    }
+    EXPECT_EQ(decode_to_utf8(bytes, "gbk"), text);
+}
+
+}  // namespace
+}  // namespace clip2md::platform

@@ -1,0 +1,182 @@
+// read_clipboard on a real X server (Xvfb), with the clipboard owned by xclip.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "child_process.hpp"
+#include "platform/clipboard.hpp"
+#include "scoped_env.hpp"
+#include "scratch_dir.hpp"
+
+namespace clip2md::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::ChildProcess;
+using test_support::ScopedEnv;
+using test_support::ScratchDir;
+
+constexpr char install_hint_part[] = "wl-clipboard、xclip 或 xsel";
+
+std::optional<std::filesystem::path> find_program(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path != nullptr ? path : "";
+    while (!dirs.empty()) {
+        const std::size_t colon = dirs.find(':');
+        const std::filesystem::path candidate =
+            std::filesystem::path(std::string(dirs.substr(0, colon))) / name;
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        dirs.remove_prefix(colon == std::string_view::npos ? dirs.size() : colon + 1);
+    }
+    return std::nullopt;
+}
+
+bool tools_installed() {
+    return find_program("Xvfb") && find_program("xclip");
+}
+
+class ClipboardTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (!tools_installed()) {
+            return;
+        }
+        // Xvfb picks a free display itself and writes its number to standard output once it
+        // accepts clients.
+        display_server_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"Xvfb", "-displayfd", "1", "-nolisten", "tcp"},
+            ChildProcess::Options{.pipe_stdout = true,
+                                  .stderr_to = ChildProcess::ErrorOutput::discarded});
+        const std::optional<std::string> display = display_server_->read_line(30s);
+        if (!display) {
+            display_server_.reset();
+            return;
+        }
+        display_ = std::make_unique<ScopedEnv>("DISPLAY", ":" + *display);
+        no_wayland_ = std::make_unique<ScopedEnv>("WAYLAND_DISPLAY", std::nullopt);
+    }
+    static void TearDownTestSuite() {
+        no_wayland_.reset();
+        display_.reset();
+        display_server_.reset();
+    }
+
+    void SetUp() override {
+        if (!tools_installed()) {
+            GTEST_SKIP() << "Xvfb and xclip are needed for the clipboard tests";
+        }
+        ASSERT_TRUE(display_server_) << "Xvfb did not start";
+    }
+
+    // xclip owns the clipboard with text for as long as the returned process runs: it stays in
+    // the foreground ("-quiet") instead of forking an owner of its own.
+    static std::unique_ptr<ChildProcess> own_clipboard(const std::string& text) {
+        auto owner = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"xclip", "-selection", "clipboard", "-in", "-quiet"},
+            ChildProcess::Options{.pipe_stdin = true,
+                                  .stderr_to = ChildProcess::ErrorOutput::discarded});
+        owner->write_stdin(text);
+        owner->close_stdin();
+        wait_until_owned();
+        return owner;
+    }
+
+    // Its message comes before it owns the selection, so ask the X server instead: a list of
+    // targets is only given once there is an owner.
+    static void wait_until_owned() {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            ChildProcess query({"xclip", "-selection", "clipboard", "-out", "-target", "TARGETS"},
+                               {.stderr_to = ChildProcess::ErrorOutput::discarded});
+            if (query.wait(5s) == 0) {
+                return;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        ADD_FAILURE() << "xclip did not take the clipboard";
+    }
+
+    static inline std::unique_ptr<ChildProcess> display_server_;
+    static inline std::unique_ptr<ScopedEnv> display_;
+    static inline std::unique_ptr<ScopedEnv> no_wayland_;
+};
+
+TEST_F(ClipboardTest, ReadsTheTextExactly) {
+    for (const std::string& text : std::initializer_list<std::string>{
+             "https://blog.csdn.net/u/article/details/1",
+             "看看这篇 https://zhuanlan.zhihu.com/p/42 好文章，值得一读 😀",
+             "  two\nlines with spaces around  \n",
+             "\t",
+         }) {
+        const auto owner = own_clipboard(text);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(read_clipboard(), text);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    }
+}
+
+TEST_F(ClipboardTest, AClipboardWithoutOwnerIsEmpty) {
+    own_clipboard("gone soon")->stop();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(read_clipboard(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "no hint while xclip is there";
+}
+
+TEST_F(ClipboardTest, FallsBackToXclipWhenWaylandHasNoTool) {
+    // The Wayland tool comes first when WAYLAND_DISPLAY is set; without it xclip still works.
+    const ScratchDir bin;
+    std::filesystem::create_symlink(find_program("xclip").value(), bin.path() / "xclip");
+    const ScopedEnv path("PATH", bin.path().string());
+    const ScopedEnv wayland("WAYLAND_DISPLAY", "wayland-clip2md-test");
+    const auto owner = own_clipboard("through xclip");
+    EXPECT_EQ(read_clipboard(), "through xclip");
+}
+
+TEST_F(ClipboardTest, AToolThatHangsIsStoppedAndGivesEmptyText) {
+    // A stopped owner never answers, so xclip waits for it without end.
+    const auto owner = own_clipboard("never delivered");
+    ASSERT_EQ(::kill(owner->pid(), SIGSTOP), 0);
+    const std::string text = read_clipboard();
+    ::kill(owner->pid(), SIGCONT);
+    EXPECT_EQ(text, "");
+}
+
+std::size_t count_of(const std::string& text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(ClipboardWithoutTools, GivesEmptyTextAndTheInstallHintOnce) {
+    // A process of its own, so that the hint has not been given earlier in it.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("PATH", "/nonexistent/clip2md-test", 1);
+            ::setenv("WAYLAND_DISPLAY", "wayland-clip2md-test", 1);
+            const bool empty = read_clipboard().empty() && read_clipboard().empty();
+            std::exit(empty ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        ::testing::ResultOf([](const std::string& err) { return count_of(err, install_hint_part); },
+                            1u));
+}
+
+}  // namespace
+}  // namespace clip2md::platform
