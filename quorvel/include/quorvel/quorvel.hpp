@@ -158,7 +158,8 @@ class Quorvel {
 // The converter that the free function convert() uses.
 extern Quorvel _inst;
 
-// _inst.convert(html).
+// _inst.convert(html). It stores into the shared _inst: threads that convert at the same time
+// should each use a Quorvel of their own.
 std::string convert(std::string_view html);
 
 }  // namespace quorvel
