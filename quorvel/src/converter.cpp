@@ -83,8 +83,15 @@ template <typename Offset>
 std::string render_blocks(std::string_view html) {
     std::vector<BlockMatch<Offset>> matches = find_block_matches<Offset>(html);
     keep_outermost(matches);
+    // The inline rewriting never lengthens a content, so this is enough for the whole output.
+    std::size_t most = 0;
+    for (const auto& match : matches) {
+        const MarkdownRow& affixes = detail::BLOCK_ROWS[match.row].markdown();
+        most += affixes.prefix.size() + (match.content_end - match.content_start) +
+                affixes.suffix.size();
+    }
     std::string joined;
-    joined.reserve(html.size() / 2);
+    joined.reserve(most);
     std::string content;
     for (const auto& match : matches) {
         const detail::CompiledRow& row = detail::BLOCK_ROWS[match.row];
@@ -106,9 +113,8 @@ void remove_leftover_tags(std::string& text) {
         const detail::RowSet bit = detail::RowSet{1} << r;
         if ((present & bit) == 0)
             continue;
-        const std::string_view view = text;
-        detail::MatchScanner scanner(view, detail::DELETE_PATTERNS[r], Mode::line, openings, bit);
-        if (detail::replace_matches(view, scanner, text, [](const auto&, std::string&) {})) {
+        detail::MatchScanner scanner(text, detail::DELETE_PATTERNS[r], Mode::line, openings, bit);
+        if (detail::remove_matches(text, scanner)) {
             present = detail::collect_openings(text, detail::DELETE_OPENINGS, openings);
         }
     }

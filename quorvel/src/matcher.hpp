@@ -9,6 +9,7 @@
 // a scan is linear in the text it covers.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -114,6 +115,25 @@ bool replace_matches(std::string_view text, MatchScanner& scanner, std::string& 
     } while ((match = scanner.next()));
     result.append(text.substr(copied));
     out = std::move(result);
+    return true;
+}
+
+// Removes every match that scanner finds in text (which it must be scanning), in place: the
+// kept bytes only move towards the front, behind every place the scanner still reads.
+inline bool remove_matches(std::string& text, MatchScanner& scanner) {
+    std::optional<Match> match = scanner.next();
+    if (!match)
+        return false;
+    std::size_t kept = match->start;
+    std::size_t copied = match->end;
+    while ((match = scanner.next())) {
+        const auto from = text.begin() + static_cast<std::ptrdiff_t>(copied);
+        const auto to = text.begin() + static_cast<std::ptrdiff_t>(match->start);
+        kept = static_cast<std::size_t>(
+            std::copy(from, to, text.begin() + static_cast<std::ptrdiff_t>(kept)) - text.begin());
+        copied = match->end;
+    }
+    text.erase(kept, copied - kept);
     return true;
 }
 

@@ -60,33 +60,35 @@ std::size_t sequence_length(std::string_view text, std::size_t i) {
 void require_utf8(std::string_view text) {
     const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
+    constexpr std::uint64_t high_bits = 0x8080808080808080ULL;
     std::size_t i = 0;
     while (i < size) {
-        // Most of a page is ASCII markup: skip it eight bytes at a time, and up to the first
+        // A run of ASCII (most of the markup): eight bytes at a time, then up to the first
         // non-ASCII byte of the word that has one.
         while (i + 8 <= size) {
             std::uint64_t word;
             std::memcpy(&word, bytes + i, 8);
-            const std::uint64_t high_bits = word & 0x8080808080808080ULL;
-            if (high_bits == 0) {
+            const std::uint64_t non_ascii = word & high_bits;
+            if (non_ascii == 0) {
                 i += 8;
                 continue;
             }
             if constexpr (std::endian::native == std::endian::little) {
-                i += static_cast<std::size_t>(std::countr_zero(high_bits)) / 8;
+                i += static_cast<std::size_t>(std::countr_zero(non_ascii)) / 8;
             }
             break;
         }
-        if (i >= size)
-            break;
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
+        while (i < size && bytes[i] < 0x80)
             ++i;
-        } else if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && i + 2 < size &&
-                   is_continuation(bytes[i + 1]) && is_continuation(bytes[i + 2])) {
-            // The common three-byte case (all of CJK) has no range rule beyond continuations.
-            i += 3;
-        } else {
+        // A run of non-ASCII characters (a run of CJK text is one).
+        while (i < size && bytes[i] >= 0x80) {
+            const unsigned char lead = bytes[i];
+            if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && i + 2 < size &&
+                is_continuation(bytes[i + 1]) && is_continuation(bytes[i + 2])) {
+                // Three bytes with no range rule beyond the continuations: all of CJK.
+                i += 3;
+                continue;
+            }
             const std::size_t length = sequence_length(text, i);
             if (length == 0)
                 throw InvalidUtf8(i);
