@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -73,17 +72,20 @@ std::string article_file_content(std::string_view title, std::string_view markdo
 
 void write_file_atomically(const std::filesystem::path& target, std::string_view content) {
     const std::filesystem::path temporary = target.parent_path() / temporary_name();
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
+    std::FILE* out = platform::open_for_writing(temporary);
+    if (out == nullptr) {
         fail_to_write(target, std::generic_category().message(errno));
     }
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
+    // The C streams report why a write failed (a full disk, say) in errno on every system;
+    // whichever of writing and closing fails first names the reason.
+    const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size();
+    const int write_errno = errno;
+    const bool closed = std::fclose(out) == 0;
     std::error_code error;
-    if (!out) {
-        const int write_errno = errno;
+    if (!written || !closed) {
+        const int reason = written ? errno : write_errno;
         std::filesystem::remove(temporary, error);
-        fail_to_write(target, std::generic_category().message(write_errno));
+        fail_to_write(target, std::generic_category().message(reason));
     }
     // Replaces a file atomically; fails when a folder has the name.
     std::filesystem::rename(temporary, target, error);

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <quorvel/quorvel.hpp>
+#include <string>
+#include <utility>
 
 #include "article_error.hpp"
 #include "body_cleanup.hpp"
@@ -13,17 +15,26 @@ namespace clip2md {
 
 Article extract_article(std::string_view page_bytes, std::string_view content_type,
                         std::string_view ccs_head, std::string_view css_text) {
-    const HtmlPage page(decode_page(page_bytes, content_type));
-
-    const std::optional<std::string> title = page.select_first(std::string(ccs_head) + "::text");
-    if (!title) {
-        throw ArticleError(ArticleFailure::no_title, std::string(ccs_head));
+    if (!may_be_html(content_type)) {
+        throw ArticleError(ArticleFailure::not_html, std::string(content_type));
     }
-    const std::optional<std::string> body = page.select_first(css_text);
-    if (!body) {
-        throw ArticleError(ArticleFailure::no_body, std::string(css_text));
+    std::string title;
+    std::string body;
+    {
+        // The parsed page is many times the size of the page: it goes before the conversion.
+        const HtmlPage page(decode_page(page_bytes, content_type));
+        std::optional<std::string> title_text = page.select_first(std::string(ccs_head) + "::text");
+        if (!title_text) {
+            throw ArticleError(ArticleFailure::no_title, std::string(ccs_head));
+        }
+        std::optional<std::string> body_markup = page.select_first(css_text);
+        if (!body_markup) {
+            throw ArticleError(ArticleFailure::no_body, std::string(css_text));
+        }
+        title = filter_title(*title_text);
+        body = clean_body(*body_markup);
     }
-    return Article{filter_title(*title), quorvel::Quorvel(clean_body(*body)).markdown()};
+    return Article{std::move(title), quorvel::Quorvel(std::move(body)).markdown()};
 }
 
 }  // namespace clip2md

@@ -19,6 +19,19 @@ bool is_name_char(char c) {
     return is_name_start(c) || (c >= '0' && c <= '9');
 }
 
+bool is_ascii_type_name(std::string_view name) {
+    const auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (name.empty() || !(is_letter(name.front()) || name.front() == '_')) {
+        return false;
+    }
+    for (char c : name) {
+        if (!(is_letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 char to_lower_ascii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -62,7 +75,17 @@ class Translator {
     std::string compound() {
         std::string step;
         if (pos_ < selector_.size() && is_name_start(selector_[pos_])) {
-            for (char c : name()) {
+            const std::size_t start = pos_;
+            const std::string_view type = name();
+            // The type becomes an XPath name test, which must be an XML name; HTML's own tag
+            // names are ASCII, so nothing else could select anything anyway.
+            if (!is_ascii_type_name(type)) {
+                pos_ = start;
+                fail(
+                    "a type name must be ASCII letters, digits, \"_\" and \"-\", not starting "
+                    "with a digit or \"-\"");
+            }
+            for (char c : type) {
                 step += to_lower_ascii(c);
             }
         } else {
@@ -73,7 +96,11 @@ class Translator {
             const char kind = selector_[pos_++];
             const std::string_view value = name();
             if (kind == '.') {
-                conditions += "[contains(concat(' ', normalize-space(@class), ' '), ' ";
+                // The plain contains() first: it rules out most elements cheaply, before the
+                // exact whole-word test builds a string for each remaining one.
+                conditions += "[contains(@class, '";
+                conditions += value;
+                conditions += "') and contains(concat(' ', normalize-space(@class), ' '), ' ";
                 conditions += value;
                 conditions += " ')]";
             } else {

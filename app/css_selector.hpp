@@ -13,7 +13,7 @@ class CssSelectorError : public std::invalid_argument {
 };
 
 // The XPath expression that selects, over a whole HTML document, what selector selects.
-// Understood: type selectors (matched in lower case, as the HTML parser stores tag names),
+// Understood: type selectors (ASCII names, matched in lower case as the HTML parser stores them),
 // ".class" (a whole class token), "#id", compounds of these such as "div.a#b", the child
 // combinator ">" and the descendant combinator (white space), and a trailing "::text", which
 // selects the matched elements' own text children. Anything else throws CssSelectorError.

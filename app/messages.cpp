@@ -40,6 +40,8 @@ std::string_view download_cause(platform::HttpFailure failure) {
 
 std::string_view article_cause(ArticleFailure failure) {
     switch (failure) {
+        case ArticleFailure::not_html:
+            return "下载的内容不是网页";
         case ArticleFailure::no_title:
             return "网页中找不到文章标题";
         case ArticleFailure::no_body:

@@ -168,33 +168,47 @@ std::string declared_charset(std::string_view bytes) {
 
 }  // namespace
 
-std::string choose_charset(std::string_view bytes, std::string_view content_type) {
+bool may_be_html(std::string_view content_type) {
+    const std::string media_type =
+        lower_ascii(trim(content_type.substr(0, content_type.find(';'))));
+    return media_type.empty() || media_type.starts_with("text/") ||
+           media_type == "application/xhtml+xml";
+}
+
+std::vector<std::string> charset_candidates(std::string_view bytes, std::string_view content_type) {
     if (bytes.starts_with(UTF8_BOM)) {
-        return std::string(UTF8);
+        return {std::string(UTF8)};
     }
-    std::string charset = charset_parameter(content_type);
-    if (charset.empty()) {
-        charset = declared_charset(bytes);
+    std::vector<std::string> candidates;
+    for (const std::string& label :
+         {charset_parameter(content_type), declared_charset(bytes), std::string(UTF8)}) {
+        if (trim(label).empty()) {
+            continue;
+        }
+        std::string charset = normalised_label(label);
+        if (std::find(candidates.begin(), candidates.end(), charset) == candidates.end()) {
+            candidates.push_back(std::move(charset));
+        }
     }
-    if (trim(charset).empty()) {
-        return std::string(UTF8);
-    }
-    return normalised_label(charset);
+    return candidates;
 }
 
 std::string decode_page(std::string_view bytes, std::string_view content_type) {
-    const std::string charset = choose_charset(bytes, content_type);
+    const std::vector<std::string> candidates = charset_candidates(bytes, content_type);
     if (bytes.starts_with(UTF8_BOM)) {
         bytes.remove_prefix(UTF8_BOM.size());
     }
-    if (charset == UTF8) {
-        return to_valid_utf8(bytes);
+    for (const std::string& charset : candidates) {
+        if (charset == UTF8) {
+            break;
+        }
+        try {
+            return to_valid_utf8(platform::decode_to_utf8(bytes, charset));
+        } catch (const platform::UnknownCharset&) {
+            // A label this platform does not know: try the next one.
+        }
     }
-    try {
-        return to_valid_utf8(platform::decode_to_utf8(bytes, charset));
-    } catch (const platform::UnknownCharset&) {
-        return to_valid_utf8(bytes);
-    }
+    return to_valid_utf8(bytes);
 }
 
 }  // namespace clip2md

@@ -4,23 +4,28 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace clip2md {
 
 // How far into the page its own charset declaration is looked for.
 inline constexpr std::size_t CHARSET_DECLARATION_WINDOW = 8 * 1024;
 
-// The charset of a page, as a lower-case label: a UTF-8 byte-order mark means "utf-8"; else the
-// charset parameter of the Content-Type header; else the first <meta charset=...> or
-// <meta http-equiv="Content-Type" content="...; charset=..."> within the first
-// CHARSET_DECLARATION_WINDOW bytes; else "utf-8". Labels that browsers read as a larger charset
-// are widened the same way ("gb2312" to "gbk", "iso-8859-1" and "us-ascii" to "windows-1252").
-std::string choose_charset(std::string_view bytes, std::string_view content_type);
+// The charsets to read a page in, best first, as lower-case labels: a UTF-8 byte-order mark
+// means "utf-8" alone; else the charset parameter of the Content-Type header, then the first
+// <meta charset=...> or <meta http-equiv="Content-Type" content="...; charset=..."> within the
+// first CHARSET_DECLARATION_WINDOW bytes, then "utf-8" (without duplicates). Labels that
+// browsers read as a larger charset are widened the same way ("gb2312" to "gbk", "iso-8859-1"
+// and "us-ascii" to "windows-1252").
+std::vector<std::string> charset_candidates(std::string_view bytes, std::string_view content_type);
 
-// The page as well-formed UTF-8, decoded from the charset choose_charset() picks, without a
-// byte-order mark. Invalid bytes become U+FFFD. A charset that this platform cannot decode is
-// read as UTF-8: most such labels are misspellings, and an article with a few replaced
-// characters is worth more to the user than none.
+// Whether a Content-Type header value may announce a web page: any text type, XHTML, or no
+// type at all. Images, PDF documents, archives and other binary answers may not.
+bool may_be_html(std::string_view content_type);
+
+// The page as well-formed UTF-8, without a byte-order mark, decoded from the first of its
+// charset candidates that this platform knows: a misspelt label in the header gives way to the
+// page's own declaration, and UTF-8 comes last. Invalid bytes become U+FFFD.
 std::string decode_page(std::string_view bytes, std::string_view content_type);
 
 }  // namespace clip2md

@@ -75,6 +75,17 @@ void append_utf8(std::string& out, char32_t code_point) {
     }
 }
 
+bool is_well_formed_utf8(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Utf8Char c = next_utf8_char(text, pos);
+        if (!c.valid) {
+            return false;
+        }
+        pos += c.length;
+    }
+    return true;
+}
+
 std::string to_valid_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

@@ -21,6 +21,8 @@ Utf8Char next_utf8_char(std::string_view text, std::size_t pos);
 
 void append_utf8(std::string& out, char32_t code_point);
 
+bool is_well_formed_utf8(std::string_view text);
+
 // The text with every ill-formed sequence (stray continuation bytes, overlong forms, surrogates,
 // values past U+10FFFF, cut sequences) replaced by U+FFFD; well-formed text comes back unchanged.
 std::string to_valid_utf8(std::string_view bytes);

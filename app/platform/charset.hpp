@@ -13,8 +13,12 @@ class UnknownCharset : public std::runtime_error {
 };
 
 // Converts bytes in the named charset (an IANA name such as "gbk", "gb2312", "utf-8",
-// "windows-1252", case-insensitive) to UTF-8. Bytes that are invalid in that charset become
-// U+FFFD. Throws UnknownCharset for a name this platform cannot convert from.
+// "windows-1252", case-insensitive) to UTF-8. Each byte that starts no character defined in the
+// charset becomes one U+FFFD, and decoding goes on at the next byte. Undefined are invalid
+// sequences and, outside UTF-8 and GB18030, whatever would decode to a C1 control (U+0080 to
+// U+009F) or a private-use character (U+E000 to U+F8FF): the empty slots of a charset, which some
+// systems fill with those. Every system gives the same text for the same bytes. Throws
+// UnknownCharset for a name this platform cannot convert from.
 std::string decode_to_utf8(std::string_view bytes, std::string_view charset);
 
 }  // namespace clip2md::platform

@@ -7,34 +7,75 @@
 namespace clip2md::platform::detail {
 namespace {
 
-constexpr Charset utf8{"UTF-8", 65001};
-constexpr Charset gbk{"GBK", 936};
-constexpr Charset gb18030{"GB18030", 54936};
-constexpr Charset big5{"BIG5", 950};
-constexpr Charset shift_jis{"CP932", 932};
-constexpr Charset euc_jp{"EUC-JP", 20932};
-constexpr Charset euc_kr{"CP949", 949};
-constexpr Charset windows_874{"CP874", 874};
-constexpr Charset windows_1250{"CP1250", 1250};
-constexpr Charset windows_1251{"CP1251", 1251};
-constexpr Charset windows_1252{"CP1252", 1252};
-constexpr Charset windows_1253{"CP1253", 1253};
-constexpr Charset windows_1254{"CP1254", 1254};
-constexpr Charset windows_1255{"CP1255", 1255};
-constexpr Charset windows_1256{"CP1256", 1256};
-constexpr Charset windows_1257{"CP1257", 1257};
-constexpr Charset windows_1258{"CP1258", 1258};
-constexpr Charset iso_8859_2{"ISO-8859-2", 28592};
-constexpr Charset iso_8859_3{"ISO-8859-3", 28593};
-constexpr Charset iso_8859_4{"ISO-8859-4", 28594};
-constexpr Charset iso_8859_5{"ISO-8859-5", 28595};
-constexpr Charset iso_8859_6{"ISO-8859-6", 28596};
-constexpr Charset iso_8859_7{"ISO-8859-7", 28597};
-constexpr Charset iso_8859_8{"ISO-8859-8", 28598};
-constexpr Charset iso_8859_13{"ISO-8859-13", 28603};
-constexpr Charset iso_8859_15{"ISO-8859-15", 28605};
-constexpr Charset koi8_r{"KOI8-R", 20866};
-constexpr Charset koi8_u{"KOI8-U", 21866};
+using enum CharsetKind;
+
+// Windows has the 1987 edition, without the quotation marks, euro and drachma signs of 2003.
+constexpr auto iso_8859_7_characters = std::to_array<AgreedCharacter>({
+    {"\xA1", U'\u2018'},
+    {"\xA2", U'\u2019'},
+    {"\xA4", U'\u20AC'},
+    {"\xA5", U'\u20AF'},
+    {"\xAA", U'\u037A'},
+});
+// Windows has an overline for the macron, and no direction marks.
+constexpr auto iso_8859_8_characters = std::to_array<AgreedCharacter>({
+    {"\xAF", U'\u00AF'},
+    {"\xFD", U'\u200E'},
+    {"\xFE", U'\u200F'},
+});
+// iconv lacks the point holam haser for vav that Windows added.
+constexpr auto windows_1255_characters = std::to_array<AgreedCharacter>({{"\xCA", U'\u05BA'}});
+// iconv has the first edition, with box drawing where Belarusian short u now stands.
+constexpr auto koi8_u_characters =
+    std::to_array<AgreedCharacter>({{"\xAE", U'\u045E'}, {"\xBE", U'\u040E'}});
+
+// Windows takes JIS X 0212's tilde for the ASCII one.
+constexpr auto euc_jp_characters = std::to_array<AgreedCharacter>({{"\x8F\xA2\xB7", U'\uFF5E'}});
+
+// EUC-JP characters are one ASCII byte, or a lead byte and one or two more bytes from 0xA1 up.
+// Windows' code page 20932 also takes a second byte below 0xA1, which EUC-JP has none of.
+bool euc_jp_well_formed(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[pos]);
+        const std::size_t length = lead < 0x80 ? 1 : lead == 0x8F ? 3 : 2;
+        for (std::size_t next = pos + 1; next < pos + length; ++next) {
+            if (next >= bytes.size() || static_cast<unsigned char>(bytes[next]) < 0xA1) {
+                return false;
+            }
+        }
+        pos += length;
+    }
+    return true;
+}
+
+constexpr Charset utf8{"UTF-8", 65001, all_of_unicode, {}, nullptr};
+constexpr Charset gbk{"GBK", 936, multi_byte, {}, nullptr};
+constexpr Charset gb18030{"GB18030", 54936, all_of_unicode, {}, nullptr};
+constexpr Charset big5{"BIG5", 950, multi_byte, {}, nullptr};
+constexpr Charset shift_jis{"CP932", 932, multi_byte, {}, nullptr};
+constexpr Charset euc_jp{"EUC-JP", 20932, multi_byte, euc_jp_characters, euc_jp_well_formed};
+constexpr Charset euc_kr{"CP949", 949, multi_byte, {}, nullptr};
+constexpr Charset windows_874{"CP874", 874, single_byte, {}, nullptr};
+constexpr Charset windows_1250{"CP1250", 1250, single_byte, {}, nullptr};
+constexpr Charset windows_1251{"CP1251", 1251, single_byte, {}, nullptr};
+constexpr Charset windows_1252{"CP1252", 1252, single_byte, {}, nullptr};
+constexpr Charset windows_1253{"CP1253", 1253, single_byte, {}, nullptr};
+constexpr Charset windows_1254{"CP1254", 1254, single_byte, {}, nullptr};
+constexpr Charset windows_1255{"CP1255", 1255, single_byte, windows_1255_characters, nullptr};
+constexpr Charset windows_1256{"CP1256", 1256, single_byte, {}, nullptr};
+constexpr Charset windows_1257{"CP1257", 1257, single_byte, {}, nullptr};
+constexpr Charset windows_1258{"CP1258", 1258, single_byte, {}, nullptr};
+constexpr Charset iso_8859_2{"ISO-8859-2", 28592, single_byte, {}, nullptr};
+constexpr Charset iso_8859_3{"ISO-8859-3", 28593, single_byte, {}, nullptr};
+constexpr Charset iso_8859_4{"ISO-8859-4", 28594, single_byte, {}, nullptr};
+constexpr Charset iso_8859_5{"ISO-8859-5", 28595, single_byte, {}, nullptr};
+constexpr Charset iso_8859_6{"ISO-8859-6", 28596, single_byte, {}, nullptr};
+constexpr Charset iso_8859_7{"ISO-8859-7", 28597, single_byte, iso_8859_7_characters, nullptr};
+constexpr Charset iso_8859_8{"ISO-8859-8", 28598, single_byte, iso_8859_8_characters, nullptr};
+constexpr Charset iso_8859_13{"ISO-8859-13", 28603, single_byte, {}, nullptr};
+constexpr Charset iso_8859_15{"ISO-8859-15", 28605, single_byte, {}, nullptr};
+constexpr Charset koi8_r{"KOI8-R", 20866, single_byte, {}, nullptr};
+constexpr Charset koi8_u{"KOI8-U", 21866, single_byte, koi8_u_characters, nullptr};
 
 struct Label {
     std::string_view name;  // lower case

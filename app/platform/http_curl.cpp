@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "platform/environment.hpp"
 #include "platform/http.hpp"
 
 namespace clip2md::platform {
@@ -29,13 +31,13 @@ constexpr long total_limit = 60;
 constexpr char time_limit_variable[] = "CLIP2MD_TEST_HTTP_TIME_LIMIT";
 
 long capped(long seconds) {
-    const char* text = std::getenv(time_limit_variable);
-    if (text == nullptr) {
+    const std::optional<std::string> text = environment_variable(time_limit_variable);
+    if (!text) {
         return seconds;
     }
     char* end = nullptr;
-    const long cap = std::strtol(text, &end, 10);
-    return end != text && *end == '\0' && cap > 0 ? std::min(seconds, cap) : seconds;
+    const long cap = std::strtol(text->c_str(), &end, 10);
+    return end != text->c_str() && *end == '\0' && cap > 0 ? std::min(seconds, cap) : seconds;
 }
 
 void initialise_curl_once() {
@@ -207,8 +209,10 @@ HttpResponse http_get(const std::string& url, const HttpHeaders& headers) {
     // accepted; the others ignore this.
     set(handle, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_REVOKE_BEST_EFFORT));
     // As with curl's own tool: a CA file named here replaces the system's trust store.
-    if (const char* bundle = std::getenv("CURL_CA_BUNDLE"); bundle != nullptr && *bundle != '\0') {
-        set(handle, CURLOPT_CAINFO, bundle);
+    // libcurl takes file names in UTF-8 (on Windows it is built to pass them on as UTF-16).
+    if (const std::optional<std::string> bundle = environment_variable("CURL_CA_BUNDLE");
+        bundle && !bundle->empty()) {
+        set(handle, CURLOPT_CAINFO, bundle->c_str());
         // Not every TLS library has a CA folder to drop; where none exists this is refused,
         // and there is nothing to drop.
         curl_easy_setopt(handle, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
@@ -219,8 +223,16 @@ HttpResponse http_get(const std::string& url, const HttpHeaders& headers) {
         if (body.too_large) {
             throw HttpError(HttpFailure::too_large, "the response body is larger than 64 MiB");
         }
-        throw HttpError(failure_of(result),
-                        *error_text != '\0' ? error_text : curl_easy_strerror(result));
+        HttpFailure failure = failure_of(result);
+        // The address itself was checked, so a malformed one after a redirect response is the
+        // redirect's target. A libcurl built for HTTP alone (the Windows build) cannot even
+        // parse a file: address, which the others refuse as another scheme: so is this one.
+        long status = 0;
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+        if (result == CURLE_URL_MALFORMAT && status >= 300 && status <= 399) {
+            failure = HttpFailure::unsupported_scheme;
+        }
+        throw HttpError(failure, *error_text != '\0' ? error_text : curl_easy_strerror(result));
     }
 
     HttpResponse response;

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "quorvel/quorvel.hpp"
+#include "system_io.hpp"
 
 namespace {
 
@@ -42,17 +44,19 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
+    quorvel_cli::use_binary_stdio();
+    const std::vector<std::string> arguments = quorvel_cli::utf8_arguments(argc, argv);
+    if (arguments.size() > 1) {
         std::fputs(usage.data(), stderr);
         return 2;
     }
-    const std::string_view argument = argc == 2 ? argv[1] : "-";
+    const std::string argument = arguments.empty() ? "-" : arguments.front();
     if (argument == "-h" || argument == "--help") {
         std::fputs(usage.data(), stdout);
         return 0;
     }
     if (argument.size() > 1 && argument.front() == '-') {
-        std::fprintf(stderr, "quorvel: unknown option %s\n", argv[1]);
+        std::fprintf(stderr, "quorvel: unknown option %s\n", argument.c_str());
         std::fputs(usage.data(), stderr);
         return 2;
     }
@@ -62,23 +66,23 @@ int main(int argc, char** argv) {
         if (!read_all(stdin, html, 0))
             return fail("cannot read standard input");
     } else {
-        std::FILE* file = std::fopen(argv[1], "rb");
+        std::FILE* file = quorvel_cli::open_for_reading(argument);
         if (file == nullptr)
-            return fail(std::string(argument) + ": " + std::strerror(errno));
+            return fail(argument + ": " + std::strerror(errno));
         std::error_code no_size;
-        const auto size = std::filesystem::file_size(argv[1], no_size);
+        const auto size = std::filesystem::file_size(
+            std::filesystem::path(std::u8string(argument.begin(), argument.end())), no_size);
         const bool read = read_all(file, html, no_size ? 0 : static_cast<std::size_t>(size));
         std::fclose(file);
         if (!read)
-            return fail(std::string(argument) + ": read error");
+            return fail(argument + ": read error");
     }
 
     std::string markdown;
     try {
         markdown = quorvel::convert(html);
     } catch (const quorvel::InvalidUtf8& error) {
-        return fail(std::string(argument == "-" ? "standard input" : argument) + ": " +
-                    error.what());
+        return fail((argument == "-" ? "standard input" : argument) + ": " + error.what());
     }
     html = std::string();  // give the input's memory back before the output is written
     if (std::fwrite(markdown.data(), 1, markdown.size(), stdout) != markdown.size() ||

@@ -2,10 +2,9 @@
 // nothing else does; failures go to standard error with a non-zero exit.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,9 +35,16 @@ struct Invocation {
 class FilterProcess : public testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quorvel_filter_test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        // A folder of the test's own: create_directory makes none where the name exists.
+        std::random_device random;
+        for (int attempt = 0; dir_.empty() && attempt < 100; ++attempt) {
+            fs::path candidate = fs::temp_directory_path() / "quorvel_filter_test.";
+            candidate += std::to_string(random());
+            if (fs::create_directory(candidate)) {
+                dir_ = candidate;
+            }
+        }
+        ASSERT_FALSE(dir_.empty());
     }
 
     void TearDown() override {

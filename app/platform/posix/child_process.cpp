@@ -83,6 +83,9 @@ std::vector<std::string> environment_with(const std::vector<std::string>& overri
 // Waits for pid until the deadline, then kills it; always reaps it. True for exit status 0.
 bool reap(pid_t pid, Clock::time_point deadline) {
     int status = 0;
+    // A tool that has closed its output is usually exiting already: look again soon, then less
+    // and less often.
+    std::chrono::microseconds pause{50};
     for (;;) {
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid) {
@@ -97,7 +100,8 @@ bool reap(pid_t pid, Clock::time_point deadline) {
             }
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds{5000});
     }
 }
 

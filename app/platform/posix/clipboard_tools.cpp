@@ -5,6 +5,7 @@
 
 #include "platform/console.hpp"
 #include "platform/posix/child_process.hpp"
+#include "utf8.hpp"
 
 namespace clip2md::platform::posix {
 namespace {
@@ -20,6 +21,11 @@ std::string read_clipboard_with(std::span<const ClipboardTool> tools,
     for (const ClipboardTool& tool : tools) {
         if (std::optional<std::string> text =
                 capture_output(tool.argv, tool.env_overrides, tool_time_limit)) {
+            // An owner that offers no text (an image, say) may still answer a request for text
+            // with its own data: bytes that cannot be text mean that there is no text.
+            if (text->find('\0') != std::string::npos || !is_well_formed_utf8(*text)) {
+                return std::string();
+            }
             return *std::move(text);
         }
     }

@@ -15,8 +15,8 @@ struct ClipboardTool {
 };
 
 // The output of the first tool in the list that is installed; "" when it fails or the
-// clipboard holds no text. When none is installed, "" as well, and the first time in this
-// process install_hint goes to standard error.
+// clipboard holds no text (output that is not UTF-8, or holds a NUL, is no text). When none is
+// installed, "" as well, and the first time in this process install_hint goes to standard error.
 std::string read_clipboard_with(std::span<const ClipboardTool> tools,
                                 std::string_view install_hint);
 

@@ -11,4 +11,8 @@ bool is_reserved_file_stem(std::string_view) {
     return false;
 }
 
+std::FILE* open_for_writing(const std::filesystem::path& path) {
+    return std::fopen(path.c_str(), "wb");
+}
+
 }  // namespace clip2md::platform

@@ -2,25 +2,17 @@
 
 namespace clip2md::platform::windows {
 
-std::wstring quote_argument(std::wstring_view argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring_view::npos) {
-        return std::wstring(argument);
+std::wstring explorer_command_line(std::wstring_view folder) {
+    std::size_t trailing_backslashes = 0;
+    while (trailing_backslashes < folder.size() &&
+           folder[folder.size() - 1 - trailing_backslashes] == L'\\') {
+        ++trailing_backslashes;
     }
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes are literal unless a quote follows them.
-        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        quoted += c;
-        backslashes = 0;
-    }
-    quoted.append(2 * backslashes, L'\\');
-    quoted += L'"';
-    return quoted;
+    std::wstring command_line = L"explorer \"";
+    command_line += folder;
+    command_line.append(trailing_backslashes, L'\\');
+    command_line += L'"';
+    return command_line;
 }
 
 }  // namespace clip2md::platform::windows

@@ -1,4 +1,4 @@
-// Building a Windows command line that a program splits back into the intended arguments.
+// The command line that shows a folder in Explorer.
 #pragma once
 
 #include <string>
@@ -6,9 +6,11 @@
 
 namespace clip2md::platform::windows {
 
-// argument quoted, where needed, by the rules that CommandLineToArgvW and the C runtime use to
-// split a command line: in double quotes when it is empty or holds white space or a quote,
-// with backslashes doubled before a quote and before the closing quote.
-std::wstring quote_argument(std::wstring_view argument);
+// "explorer" and the folder in double quotes. Explorer splits its arguments at commas, so the
+// folder is quoted whatever it holds (a Windows path never holds a double quote). Backslashes
+// at the end are doubled: a program that splits its command line as the C runtime does then
+// reads them as they were instead of as an escaped closing quote, and one that takes them
+// literally gets the same folder, since Windows reads a run of separators as one.
+std::wstring explorer_command_line(std::wstring_view folder);
 
 }  // namespace clip2md::platform::windows

@@ -31,8 +31,7 @@ bool open_folder(const std::filesystem::path& dir) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(dir, error);
     const std::wstring program = explorer_path();
-    std::wstring command_line =
-        L"explorer " + windows::quote_argument((error ? dir : absolute).native());
+    std::wstring command_line = windows::explorer_command_line((error ? dir : absolute).native());
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

@@ -12,4 +12,8 @@ bool is_reserved_file_stem(std::string_view stem) {
     return windows::is_device_name(stem);
 }
 
+std::FILE* open_for_writing(const std::filesystem::path& path) {
+    return _wfopen(path.c_str(), L"wb");
+}
+
 }  // namespace clip2md::platform

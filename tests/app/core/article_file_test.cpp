@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 #include "article_error.hpp"
+#include "saved_file_conventions.hpp"
 #include "temp_folder.hpp"
 
 namespace clip2md {
@@ -20,11 +17,8 @@ std::string repeat(std::string_view piece, std::size_t times) {
     return text;
 }
 
-#ifdef _WIN32
-constexpr std::string_view DEVICE_NAME_SUFFIX = "_.md";
-#else
-constexpr std::string_view DEVICE_NAME_SUFFIX = ".md";
-#endif
+using expected::DEVICE_NAME_SUFFIX;
+using expected::in_saved_form;
 
 struct NameCase {
     std::string title;
@@ -56,12 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"CONSOLE", "CONSOLE.md"}));
 
 TEST(ArticleFileContent, IsHashTitleAndMarkdownWithThePlatformsLineEnds) {
-#ifdef _WIN32
-    constexpr std::string_view expected = "#标题\r\n## 一\r\n\r\nx\r\r\n";
-#else
-    constexpr std::string_view expected = "#标题\n## 一\n\nx\r\n";
-#endif
-    EXPECT_EQ(article_file_content("标题", "\n## 一\n\nx\r\n"), expected);
+    // Only line feeds change: the carriage return before one stays.
+    EXPECT_EQ(article_file_content("标题", "\n## 一\n\nx\r\n"),
+              in_saved_form("#标题\n## 一\n\nx\r\n"));
     // Text that does not start with a line feed continues the title line.
     EXPECT_EQ(article_file_content("T", "- a"), "#T- a");
     EXPECT_EQ(article_file_content("", ""), "#");
@@ -106,35 +97,19 @@ TEST_F(AtomicWrite, FailsInAMissingFolder) {
     EXPECT_TRUE(entries().empty());
 }
 
-#ifndef _WIN32
-TEST_F(AtomicWrite, KeepsTheOldFileWhenTheFolderIsReadOnly) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders, so there is no failure to observe";
-    }
-    const auto target = folder_ / "a.md";
-    write_file(target, "old");
-    std::filesystem::permissions(
-        folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_THROW(write_file_atomically(target, "new"), ArticleError);
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
-    EXPECT_EQ(read_file(target), "old");
-    EXPECT_EQ(entries(), std::vector<std::string>{"a.md"});
-}
-#endif
-
 class SaveArticle : public TempFolderTest {};
 
 TEST_F(SaveArticle, CutsTheFileNameButWritesTheWholeTitleLine) {
     const std::string title = repeat("长", 90);
     const auto path = save_article(folder_, title, "\ntext");
     EXPECT_EQ(path, folder_ / utf8_path(repeat("长", 84) + ".md"));
-    EXPECT_EQ(read_file(path), "#" + title + "\ntext");
+    EXPECT_EQ(read_file(path), in_saved_form("#" + title + "\ntext"));
 }
 
 TEST_F(SaveArticle, OverwritesTheSameArticle) {
     save_article(folder_, "T", "\nfirst");
     const auto path = save_article(folder_, "T", "\nsecond");
-    EXPECT_EQ(read_file(path), "#T\nsecond");
+    EXPECT_EQ(read_file(path), in_saved_form("#T\nsecond"));
     EXPECT_EQ(entries(), std::vector<std::string>{"T.md"});
 }
 

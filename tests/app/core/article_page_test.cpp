@@ -4,6 +4,7 @@
 
 #include "article_error.hpp"
 #include "article_file.hpp"
+#include "saved_file_conventions.hpp"
 #include "sites.hpp"
 #include "temp_folder.hpp"
 
@@ -34,12 +35,13 @@ TEST_F(PageStep, TurnsACsdnPageIntoTheArticleFile) {
 
     EXPECT_EQ(path.filename(), utf8_path("C智能指针uniqueptr详解.md"));
     EXPECT_EQ(read_file(path),
-              "#C智能指针uniqueptr详解"
-              "\n## 一、简介\n"
-              "\n详见 cppreference，**独占**所有权。\n"
-              "\n```\nint main() {\n    auto p = std::make_unique&lt;int&gt;(1);\n}\n```\n"
-              "\n第一行\n第二行\n"
-              "\n- 不可复制\n- 可以移动\n");
+              expected::in_saved_form(
+                  "#C智能指针uniqueptr详解"
+                  "\n## 一、简介\n"
+                  "\n详见 cppreference，**独占**所有权。\n"
+                  "\n```\nint main() {\n    auto p = std::make_unique&lt;int&gt;(1);\n}\n```\n"
+                  "\n第一行\n第二行\n"
+                  "\n- 不可复制\n- 可以移动\n"));
 }
 
 TEST_F(PageStep, DecodesAGbkPage) {

@@ -153,5 +153,24 @@ TEST(RejectedSelector, IsAlsoRejectedByAPageQuery) {
     EXPECT_THROW(HtmlPage("").select_first("p["), CssSelectorError);
 }
 
+// A type selector becomes an XPath name test, and not every CSS name is an XPath name: one that
+// starts with a hyphen, holds a character that XML names exclude, or is not UTF-8 at all. Such a
+// selector is either rejected as a selector or selects nothing; it never reaches libxml2 as an
+// expression that does not compile (which fails the page query with another error).
+class NameOutsideXPath : public testing::TestWithParam<std::string_view> {};
+
+TEST_P(NameOutsideXPath, IsRejectedOrSelectsNothing) {
+    const HtmlPage page("<p class=a>x</p>");
+    try {
+        EXPECT_EQ(page.select_first(GetParam()), std::nullopt);
+    } catch (const CssSelectorError&) {
+        SUCCEED() << "rejected";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TypeSelectors, NameOutsideXPath,
+                         testing::Values("-a", "-", "p > -x", ".a -y", "\u00d7", "\u00b7a",
+                                         "a\u2028b", "a\xff"));
+
 }  // namespace
 }  // namespace clip2md

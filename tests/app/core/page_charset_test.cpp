@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace clip2md {
 namespace {
 
@@ -11,45 +14,52 @@ constexpr std::string_view NI_HAO_GBK = "\xC4\xE3\xBA\xC3";
 struct CharsetCase {
     std::string_view content_type;
     std::string page;
-    std::string_view expected;
+    std::vector<std::string> expected;
 };
 
 class CharsetChoice : public testing::TestWithParam<CharsetCase> {};
 
 TEST_P(CharsetChoice, PrefersTheHeaderThenThePagesDeclarationThenUtf8) {
     const CharsetCase& c = GetParam();
-    EXPECT_EQ(choose_charset(c.page, c.content_type), c.expected);
+    EXPECT_EQ(charset_candidates(c.page, c.content_type), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CharsetChoice,
     testing::Values(
         // The header wins over the page.
-        CharsetCase{"text/html; charset=GBK", "<meta charset=\"utf-8\">", "gbk"},
-        CharsetCase{"text/html;charset=\"UTF-8\"", "<meta charset=\"gbk\">", "utf-8"},
-        CharsetCase{"text/html; Charset = big5 ; q=1", "", "big5"},
+        CharsetCase{"text/html; charset=GBK", "<meta charset=\"utf-8\">", {"gbk", "utf-8"}},
+        CharsetCase{"text/html;charset=\"UTF-8\"", "<meta charset=\"gbk\">", {"utf-8", "gbk"}},
+        CharsetCase{"text/html; Charset = big5 ; q=1", "", {"big5", "utf-8"}},
         // Without a charset in the header, the page's own declaration.
-        CharsetCase{"text/html", "<html><head><META Charset='GBK'></head>", "gbk"},
-        CharsetCase{"", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">",
-                    "gbk"},
-        CharsetCase{"", "<meta content='text/html;charset=big5' HTTP-EQUIV=content-type />",
-                    "big5"},
-        CharsetCase{"", "<meta name=viewport content=\"width=1\"><meta charset=shift_jis>",
-                    "shift_jis"},
+        CharsetCase{"text/html", "<html><head><META Charset='GBK'></head>", {"gbk", "utf-8"}},
+        CharsetCase{"",
+                    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">",
+                    {"gbk", "utf-8"}},
+        CharsetCase{"",
+                    "<meta content='text/html;charset=big5' HTTP-EQUIV=content-type />",
+                    {"big5", "utf-8"}},
+        CharsetCase{"",
+                    "<meta name=viewport content=\"width=1\"><meta charset=shift_jis>",
+                    {"shift_jis", "utf-8"}},
         // Only a Content-Type declaration counts, and only in a meta tag.
-        CharsetCase{"", "<meta name=\"description\" content=\"charset=gbk\">", "utf-8"},
-        CharsetCase{"", "<metadata charset=gbk><p charset=gbk>", "utf-8"},
+        CharsetCase{"", "<meta name=\"description\" content=\"charset=gbk\">", {"utf-8"}},
+        CharsetCase{"", "<metadata charset=gbk><p charset=gbk>", {"utf-8"}},
         // Only near the start of the page.
-        CharsetCase{"", std::string(CHARSET_DECLARATION_WINDOW, ' ') + "<meta charset=gbk>",
-                    "utf-8"},
+        CharsetCase{
+            "", std::string(CHARSET_DECLARATION_WINDOW, ' ') + "<meta charset=gbk>", {"utf-8"}},
         // Nothing declared at all.
-        CharsetCase{"", "<p>你好</p>", "utf-8"}, CharsetCase{"text/html; charset=", "", "utf-8"},
+        CharsetCase{"", "<p>你好</p>", {"utf-8"}},
+        CharsetCase{"text/html; charset=", "", {"utf-8"}},
         // A byte-order mark overrides everything.
-        CharsetCase{"text/html; charset=gbk", "\xEF\xBB\xBF<meta charset=gbk>", "utf-8"},
+        CharsetCase{"text/html; charset=gbk", "\xEF\xBB\xBF<meta charset=gbk>", {"utf-8"}},
         // Labels that browsers widen.
-        CharsetCase{"text/html; charset=GB2312", "", "gbk"},
-        CharsetCase{"", "<meta charset=\"iso-8859-1\">", "windows-1252"},
-        CharsetCase{"text/html; charset=utf8", "", "utf-8"}));
+        CharsetCase{"text/html; charset=GB2312", "", {"gbk", "utf-8"}},
+        CharsetCase{"", "<meta charset=\"iso-8859-1\">", {"windows-1252", "utf-8"}},
+        CharsetCase{"text/html; charset=utf8", "", {"utf-8"}},
+        // A misspelt header label is kept as a candidate; decoding passes over it.
+        CharsetCase{
+            "text/html; charset=x-no-such", "<meta charset=gbk>", {"x-no-such", "gbk", "utf-8"}}));
 
 struct DecodeCase {
     std::string_view content_type;
@@ -81,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A single-byte charset.
         DecodeCase{"text/html; charset=ISO-8859-1", "caf\xE9 \x80", "caf\u00E9 \u20AC"},
         // A charset nobody knows: read as UTF-8.
-        DecodeCase{"text/html; charset=x-no-such-charset", "你好\xFF", "你好\uFFFD"}));
+        DecodeCase{"text/html; charset=x-no-such-charset", "你好\xFF", "你好\uFFFD"},
+        // A charset nobody knows in the header gives way to the page's own declaration.
+        DecodeCase{"text/html; charset=x-no-such-charset",
+                   "<meta charset=gbk>" + std::string(NI_HAO_GBK), "<meta charset=gbk>你好"}));
 
 }  // namespace
 }  // namespace clip2md

@@ -2,7 +2,8 @@
 
 The program runs in a fresh working folder, with its standard input a pipe (a line is a press of
 Enter, closing the pipe is the end of input) and its output read as it comes. The only stand-in
-is the file manager: an `xdg-open` script first on PATH that records each call in a file.
+is the file manager: an `xdg-open` script first on PATH that records each call in a file (for
+the Windows build under wine, a stand-in for Explorer: see wine_windows.py).
 """
 
 import fcntl
@@ -16,6 +17,7 @@ from pathlib import Path
 
 PROMPT = "按任意键继续 "
 DONE = "获取文章完成\n"
+FAILED = "获取文章失败："  # starts the one line that says why an article was not saved
 NOT_AN_ARTICLE = "你的剪切板不是文章的url，目前支持csdn,bbsmax,博客园,:下面是你的剪切板的内容\n"
 
 PASS_TIMEOUT = 90.0  # hang guard for one pass; the program gives up on a server within 60 s
@@ -26,7 +28,8 @@ ZOMBIE_GRACE = 2.0  # time the program has to wait for a child that ended
 # Variables of the test machine that would change how the program fetches or reads the clipboard.
 UNWANTED_VARIABLES = ("WAYLAND_DISPLAY", "CURL_CA_BUNDLE", "SSL_CERT_FILE", "SSL_CERT_DIR",
                       "http_proxy", "https_proxy", "all_proxy", "no_proxy",
-                      "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY")
+                      "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY",
+                      "CLIP2MD_TEST_HTTP_TIME_LIMIT")
 
 XDG_OPEN_STUB = """#!/bin/sh
 # Stands in for the file manager: records the folder it was asked to show, one call a line.
@@ -42,17 +45,23 @@ def unread_bytes(pipe):
     return int.from_bytes(count, sys.byteorder)
 
 
-def zombie_children_of(pid):
-    zombies = []
+def children_of(pid):
+    """The child processes of pid: process id to state ("Z" for one that ended but was never
+    waited for)."""
+    children = {}
     for stat in Path("/proc").glob("[0-9]*/stat"):
         try:
             fields = stat.read_text().rpartition(")")[2].split()
         except OSError:  # the process ended while we looked
             continue
         state, parent = fields[0], int(fields[1])
-        if parent == pid and state == "Z":
-            zombies.append(int(stat.parent.name))
-    return zombies
+        if parent == pid:
+            children[int(stat.parent.name)] = state
+    return children
+
+
+def zombie_children_of(pid):
+    return [child for child, state in children_of(pid).items() if state == "Z"]
 
 
 class OutputReader:
@@ -109,13 +118,13 @@ class Clip2mdRun:
     """A run of clip2md, set up but not started yet.
 
     ca_bundle: True to trust the test CA through CURL_CA_BUNDLE, False to leave the system's
-    trust store alone, or the path of another bundle.
+    trust store alone, or the path of another bundle. extra_env: further environment variables.
     """
 
-    def __init__(self, world, ca_bundle=True):
+    def __init__(self, world, ca_bundle=True, extra_env=None):
         self.world = world
         folder = world.new_run_folder()
-        self.workdir = folder / "work"
+        self.workdir = folder / world.work_folder_name
         self.workdir.mkdir()
         bin_dir = folder / "bin"
         bin_dir.mkdir()
@@ -134,6 +143,11 @@ class Clip2mdRun:
             env["CURL_CA_BUNDLE"] = str(world.ca_bundle)
         elif ca_bundle:
             env["CURL_CA_BUNDLE"] = str(ca_bundle)
+        env.update(extra_env or {})
+        if world.windows:
+            env.update(world.windows.environment(record=self.record))
+            if env.get("CURL_CA_BUNDLE"):
+                env["CURL_CA_BUNDLE"] = world.windows.windows_path(env["CURL_CA_BUNDLE"])
 
         self._env = env
         self.process = None
@@ -157,7 +171,7 @@ class Clip2mdRun:
         """Starts the program with clipboard_text on the clipboard; returns the output of its
         first pass, up to its first prompt."""
         self.world.clipboard.set(clipboard_text)
-        self.process = subprocess.Popen([str(self.world.program)], cwd=self.workdir,
+        self.process = subprocess.Popen(self.world.command, cwd=self.workdir,
                                         env=self._env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.stdout = OutputReader(self.process.stdout)
@@ -263,6 +277,8 @@ class Clip2mdRun:
         return zombies
 
     def _recorded_calls(self):
+        if self.world.windows:
+            return self.world.windows.opened_folders(self.record)
         if not self.record.exists():
             return []
         return self.record.read_text().splitlines()

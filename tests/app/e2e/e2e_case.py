@@ -5,9 +5,8 @@ import re
 import unittest
 
 import e2e_world
-from clip2md_run import DONE, PROMPT, Clip2mdRun
-
-CJK = re.compile("[\u4e00-\u9fff]")
+from clip2md_run import DONE, FAILED, PROMPT, Clip2mdRun
+from site_articles import BBSMAX_FILE, BBSMAX_MARKDOWN, BBSMAX_PATH
 
 
 class E2ETestCase(unittest.TestCase):
@@ -16,9 +15,9 @@ class E2ETestCase(unittest.TestCase):
     def setUp(self):
         self.world = e2e_world.current()
 
-    def new_run(self, ca_bundle=True):
+    def new_run(self, ca_bundle=True, extra_env=None):
         """A run that is not started yet, so that files can be put in its folder first."""
-        run = Clip2mdRun(self.world, ca_bundle)
+        run = Clip2mdRun(self.world, ca_bundle, extra_env)
         self.addCleanup(run.stop)
         return run
 
@@ -26,20 +25,37 @@ class E2ETestCase(unittest.TestCase):
         """A pass that saved an article prints the completion message, then the prompt."""
         self.assertEqual(output, DONE + PROMPT)
 
-    def assertFailedWithMessage(self, run, output):
-        """A pass that saved nothing names the cause in Chinese (on either output stream), does
-        not claim success, and returns to the prompt."""
-        self.assertTrue(output.endswith(PROMPT), output)
-        self.assertNotIn(DONE.strip(), output)
-        message = output[: -len(PROMPT)] + run.last_stderr
-        self.assertRegex(message, CJK, "no message in Chinese about the failure")
+    def assertFailedBecause(self, run, output, cause, detail=""):
+        """A pass that saved nothing prints one line that names the cause (with the technical
+        detail in brackets, which must hold the given text), then the prompt; nothing more, and
+        nothing on standard error."""
+        line = re.escape(FAILED + cause) + "(?:（(?P<detail>[^\n]*)）)?\n"
+        match = re.fullmatch(line + re.escape(PROMPT), output)
+        self.assertIsNotNone(match, f"expected a line {FAILED + cause}… and the prompt")
+        self.assertIn(detail, match["detail"] or "")
+        self.assertEqual(run.last_stderr, "")
+
+    def assertFailsKeepingTheFolder(self, run, clipboard_text, cause, detail=""):
+        """The pass for clipboard_text fails naming the cause, and leaves every file in the
+        working folder as it was, writing none beside them (no temporary file either)."""
+        before = run.files()
+        self.assertFailedBecause(run, run.next_pass(clipboard_text), cause, detail)
+        self.assertEqual(run.files(), before)
+
+    def assertNextArticleIsSaved(self, run):
+        """The loop goes on after a failure: the next good article is saved. Its file is taken
+        away again, so that the folder is back as the failure left it."""
+        self.assertSaved(run.press_enter(self.world.http_url(BBSMAX_PATH)))
+        self.assertFileText(run, BBSMAX_FILE, BBSMAX_MARKDOWN)
+        (run.workdir / BBSMAX_FILE).unlink()
 
     def assertFileText(self, run, name, expected):
-        """The saved file holds exactly the expected text, as UTF-8 without a byte-order mark."""
+        """The saved file holds exactly the expected text, with the platform's line ends (CR LF
+        on Windows), as UTF-8 without a byte-order mark."""
         path = run.workdir / name
         self.assertTrue(path.is_file(), f"no file {name!r}; the folder holds "
                                         f"{sorted(os.listdir(run.workdir))}")
-        self.assertEqual(path.read_bytes().decode("utf-8"), expected)
+        self.assertEqual(path.read_bytes().decode("utf-8"), self.world.saved_form(expected))
 
     def assertEndsCleanly(self, run, saved_articles):
         """The folder was shown in the file manager exactly once per saved article, no finished

@@ -10,6 +10,7 @@ import json
 import os
 import select
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -102,25 +103,44 @@ class Clipboard:
     the hand-over.
     """
 
-    def __init__(self, display):
+    def __init__(self, display, windows=None):
         self.env = dict(os.environ, DISPLAY=display)
         self.env.pop("WAYLAND_DISPLAY", None)
+        self.windows = windows
         self.owners = []
 
     def set(self, text):
-        owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
-                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL, env=self.env)
-        owner.stdin.write(text.encode())
-        owner.stdin.close()
-        self.owners.append(owner)
-        self._wait_until(lambda shown: shown == text.encode(), f"the clipboard to hold {text!r}")
+        owner = self._new_owner(text.encode())
+        self._wait_until(lambda: self.read() == text.encode(), f"the clipboard to hold {text!r}")
         self._stop_previous_owners(keep=owner)
+        self._wait_for_windows(text)
+
+    def set_data(self, data, media_type):
+        """Offers data as media_type (such as image/png) and as nothing else."""
+        owner = self._new_owner(data, "-t", media_type)
+        self._wait_until(lambda: self.targets() == ["TARGETS", media_type],
+                         f"the clipboard to offer {media_type}")
+        self._stop_previous_owners(keep=owner)
+        self._wait_for_windows(None)
+
+    def targets(self):
+        """The types the clipboard's owner offers, as it lists them."""
+        result = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "TARGETS"],
+                                env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                                timeout=CLIPBOARD_TIMEOUT)
+        return result.stdout.decode(errors="replace").split() if result.returncode == 0 else []
+
+    def stop_answering(self):
+        """Freezes the clipboard's owner, so that whoever asks for the content waits for an
+        answer that never comes, until the clipboard is set again."""
+        for owner in self.owners:
+            owner.send_signal(signal.SIGSTOP)
 
     def clear(self):
         """Leaves the clipboard without an owner, so that it holds no text at all."""
         self._stop_previous_owners(keep=None)
-        self._wait_until(lambda shown: shown is None, "the clipboard to be empty")
+        self._wait_until(lambda: self.read() is None, "the clipboard to be empty")
+        self._wait_for_windows(None)
 
     def close(self):
         self._stop_previous_owners(keep=None)
@@ -132,14 +152,40 @@ class Clipboard:
                                 timeout=CLIPBOARD_TIMEOUT)
         return result.stdout if result.returncode == 0 else None
 
+    def _answer_again(self):
+        """Thaws the owners that stop_answering froze."""
+        for owner in self.owners:
+            if owner.poll() is None:
+                owner.send_signal(signal.SIGCONT)
+
+    def _new_owner(self, data, *options):
+        # Until the new owner has taken over, reads still go to the old one, which must answer.
+        self._answer_again()
+        owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet", *options],
+                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, env=self.env)
+        owner.stdin.write(data)
+        owner.stdin.close()
+        self.owners.append(owner)
+        return owner
+
+    def _wait_for_windows(self, text):
+        """Under wine, waits until Windows programs read text (None: no text) as well: wine
+        takes the X clipboard over a moment after it changes."""
+        if self.windows:
+            expected = None if text is None else self.windows.clipboard_form(text).encode()
+            self._wait_until(lambda: self.windows.read_clipboard(self.env) == expected,
+                             f"wine to read {text!r} from the clipboard")
+
     def _wait_until(self, condition, what):
         deadline = time.monotonic() + CLIPBOARD_TIMEOUT
-        while not condition(self.read()):
+        while not condition():
             if time.monotonic() > deadline:
                 raise RuntimeError(f"timed out waiting for {what}")
             time.sleep(0.05)
 
     def _stop_previous_owners(self, keep):
+        self._answer_again()  # a frozen owner could not end
         for owner in self.owners:
             if owner is not keep:
                 stop_process(owner)
@@ -175,9 +221,18 @@ class TestServer:
 
 
 class World:
-    def __init__(self, program, support):
+    """windows: None for a program of this system, or a WineWindows (wine_windows.py) that runs
+    the Windows build."""
+
+    def __init__(self, program, support, windows=None):
         self.program = Path(program).resolve()
         self.support = Path(support).resolve()
+        self.windows = windows
+        self.command = windows.command(self.program) if windows else [str(self.program)]
+        # How the program writes a line feed into a saved file.
+        self.line_end = windows.line_end if windows else "\n"
+        # The folder each run saves into.
+        self.work_folder_name = windows.work_folder_name if windows else "work"
         self.base = Path(tempfile.mkdtemp(prefix="clip2md-e2e-"))
         self._closers = []
         self._tls_servers = {}
@@ -207,8 +262,11 @@ class World:
 
         self.display = XDisplay(self.base / "xvfb.log")
         self._closers.append(self.display.close)
-        self.clipboard = Clipboard(self.display.name)
+        self.clipboard = Clipboard(self.display.name, self.windows)
         self._closers.append(self.clipboard.close)
+        if self.windows:
+            self.windows.start()
+            self._closers.append(self.windows.close)
 
         self.certificates = self.base / "certs"
         subprocess.run(["sh", str(self.support / "make_certs.sh"), str(self.certificates)],
@@ -265,6 +323,15 @@ class World:
         target.parent.mkdir(parents=True, exist_ok=True)
         target.write_bytes(content if isinstance(content, bytes) else content.encode())
         return path
+
+    def clipboard_form(self, text):
+        """text, put on the clipboard, as the program reads it."""
+        return self.windows.clipboard_form(text) if self.windows else text
+
+    def saved_form(self, text):
+        """text as the program writes it into a file: each line feed as the platform's line
+        end, every other character (a carriage return too) as it is."""
+        return text.replace("\n", self.line_end)
 
     def new_run_folder(self):
         self._runs += 1

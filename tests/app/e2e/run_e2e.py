@@ -2,6 +2,9 @@
 """Runs the end-to-end tests of clip2md (every test_*.py beside this file) in one World.
 
 Usage: run_e2e.py --program PATH_OF_clip2md --support tests/app/support [-k PATTERN]...
+       [--wine WINE --explorer-stub explorer_stub.exe --clipboard-probe clipboard_probe.exe]
+
+With --wine, the program is the Windows build, run under wine (see wine_windows.py).
 """
 
 import argparse
@@ -13,6 +16,7 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
 import e2e_world  # noqa: E402  (found through the path set just above)
+import wine_windows  # noqa: E402
 
 
 def main():
@@ -22,14 +26,23 @@ def main():
                         help="the folder of test_server.py and make_certs.sh")
     parser.add_argument("-k", dest="patterns", action="append",
                         help="run only the tests whose name holds this text (repeatable)")
+    parser.add_argument("--wine", help="run the program, a Windows build, with this wine")
+    parser.add_argument("--explorer-stub",
+                        help="with --wine: the Windows program that stands in for Explorer")
+    parser.add_argument("--clipboard-probe",
+                        help="with --wine: the Windows program that shows the clipboard's text")
     args = parser.parse_args()
+    if len({bool(args.wine), bool(args.explorer_stub), bool(args.clipboard_probe)}) > 1:
+        parser.error("--wine, --explorer-stub and --clipboard-probe go together")
 
     loader = unittest.TestLoader()
     if args.patterns:
         loader.testNamePatterns = [f"*{pattern}*" for pattern in args.patterns]
     suite = loader.discover(str(HERE), pattern="test_*.py", top_level_dir=str(HERE))
 
-    world = e2e_world.World(args.program, args.support)
+    windows = (wine_windows.WineWindows(args.wine, args.explorer_stub, args.clipboard_probe)
+               if args.wine else None)
+    world = e2e_world.World(args.program, args.support, windows)
     try:
         world.start()
     except e2e_world.SetupError as error:
@@ -44,8 +57,10 @@ def main():
     failed = len({getattr(test, "test_case", test).id()
                   for test, _ in result.failures + result.errors}
                  | {test.id() for test in result.unexpectedSuccesses})
-    passed = result.testsRun - failed - len(result.skipped)
-    print(f"clip2md e2e: {passed} passed, {failed} failed, {len(result.skipped)} skipped")
+    known_faults = len(result.expectedFailures)
+    passed = result.testsRun - failed - len(result.skipped) - known_faults
+    print(f"clip2md e2e: {passed} passed, {failed} failed, {len(result.skipped)} skipped, "
+          f"{known_faults} known faults (marked as expected failures)")
     return 0 if result.wasSuccessful() and result.testsRun > 0 else 1
 
 

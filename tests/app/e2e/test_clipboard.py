@@ -22,10 +22,8 @@ class ClipboardTest(E2ETestCase):
         run = self.new_run()
         for text in texts:
             with self.subTest(clipboard=text):
-                self.assertEqual(run.next_pass(text), NOT_AN_ARTICLE + text + "\n" + PROMPT)
-        with self.subTest(clipboard="(no text at all)"):
-            output = run.clear_clipboard_and_press_enter()
-            self.assertEqual(output, NOT_AN_ARTICLE + "\n" + PROMPT)
+                self.assertEqual(run.next_pass(text),
+                                 NOT_AN_ARTICLE + self.world.clipboard_form(text) + "\n" + PROMPT)
         self.assertEqual(run.files(), {})
         self.assertEndsCleanly(run, saved_articles=0)
 

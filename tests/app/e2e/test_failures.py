@@ -1,49 +1,60 @@
-"""Articles that cannot be saved: each pass reports the cause, writes nothing, leaves the files
-already in the folder as they were, opens no folder, and the loop goes on to the next article."""
+"""Pages from which no article can be taken: each pass names the cause, writes nothing, leaves the
+files already in the folder as they were, opens no folder, and the loop goes on to the next
+article."""
 
+
+from clip2md_run import FAILED, PROMPT
 from e2e_case import E2ETestCase
-from site_articles import CSDN_FILE, CSDN_MARKDOWN, CSDN_PATH
+from not_html import pdf_document, png_image
+from site_articles import CSDN_FILE
 from small_pages import csdn_body, csdn_title, page
 
 CSDN_TITLE = "C++ 智能指针：shared_ptr 与 unique_ptr 详解"  # the title of CSDN_FILE
 EARLIER_FILE = "an earlier article of the same name\n"
-FOLDER_TITLE = "目录冲突"
+
+NO_TITLE = "网页中找不到文章标题"
+NO_BODY = "网页中找不到文章正文"
+NOT_HTML = "下载的内容不是网页"
 
 
 class FailureTest(E2ETestCase):
-    def test_failed_articles_keep_existing_files_and_the_loop_goes_on(self):
+    def test_pages_without_an_article_keep_existing_files_and_the_loop_goes_on(self):
         world = self.world
-        no_body = world.publish("blog.csdn.net/failures/no-body.html",
-                                page(csdn_title(CSDN_TITLE), '<div class="comment-box"></div>'))
-        no_title = world.publish("blog.csdn.net/failures/no-title.html",
-                                 page(csdn_body("<p>没有标题的正文</p>")))
-        folder_in_the_way = world.publish(
-            "blog.csdn.net/failures/folder.html",
-            page(csdn_title(FOLDER_TITLE), csdn_body("<p>正文</p>")))
+        publish = world.publish
+        # (case, path on the test server, cause, text the detail must hold)
         cases = [
-            ("connection refused", world.refused_url(CSDN_PATH)),
-            ("404 page without the selectors",
-             world.http_url("blog.csdn.net/qq_39487/article/details/404.html")),
-            ("title but no body", world.http_url(no_body)),
-            ("body but no title", world.http_url(no_title)),
-            ("endless redirects", world.http_url("redirect-loop?blog.csdn.net/")),
-            ("a folder holds the file's name", world.http_url(folder_in_the_way)),
+            ("404 page without the selectors", "blog.csdn.net/qq_39487/article/details/404.html",
+             NO_TITLE, "网站返回了 HTTP 状态 404"),
+            ("title but no body",
+             publish("blog.csdn.net/failures/no-body.html",
+                     page(csdn_title(CSDN_TITLE), '<div class="comment-box"></div>')),
+             NO_BODY, "article"),
+            ("body but no title",
+             publish("blog.csdn.net/failures/no-title.html",
+                     page(csdn_body("<p>没有标题的正文</p>"))),
+             NO_TITLE, ".title-article"),
+            ("an image", publish("blog.csdn.net/failures/image.png", png_image()), NOT_HTML,
+             "image/png"),
+            ("a PDF document", publish("blog.csdn.net/failures/paper.pdf", pdf_document()),
+             NOT_HTML, "application/pdf"),
+            ("an empty body", publish("blog.csdn.net/failures/empty.html", b""), NO_TITLE, ""),
         ]
 
         run = self.new_run()
         run.prepare_file(CSDN_FILE, EARLIER_FILE)
-        (run.workdir / f"{FOLDER_TITLE}.md").mkdir()
-        run.prepare_file(f"{FOLDER_TITLE}.md/keep.txt", "inside the folder\n")
-        before = run.files()
-
-        for case, url in cases:
+        for case, path, cause, detail in cases:
             with self.subTest(case=case):
-                self.assertFailedWithMessage(run, run.next_pass(url))
-                self.assertEqual(run.files(), before)
-                self.assertEqual((run.workdir / f"{FOLDER_TITLE}.md/keep.txt").read_text(),
-                                 "inside the folder\n")
+                self.assertFailsKeepingTheFolder(run, world.http_url(path), cause, detail)
+                self.assertNextArticleIsSaved(run)
+        self.assertEqual(run.files(), {CSDN_FILE: EARLIER_FILE.encode()})
+        self.assertEndsCleanly(run, saved_articles=len(cases))
 
-        # The loop is still there: the next article is saved over the earlier file.
-        self.assertSaved(run.press_enter(world.http_url(CSDN_PATH)))
-        self.assertFileText(run, CSDN_FILE, CSDN_MARKDOWN)
-        self.assertEndsCleanly(run, saved_articles=1)
+    # An image whose metadata holds the article's markup is still no article: the answer's
+    # content type says so before anything is parsed.
+    def test_an_image_is_no_article_whatever_its_metadata_holds(self):
+        markup = csdn_title("图片里的标题") + csdn_body("<p>图片里的正文</p>")
+        path = self.world.publish("blog.csdn.net/failures/markup.png", png_image(markup))
+        run = self.new_run()
+        self.assertFailsKeepingTheFolder(run, self.world.http_url(path), NOT_HTML, "image/png")
+        self.assertEqual(run.files(), {})
+        self.assertEndsCleanly(run, saved_articles=0)

@@ -32,6 +32,6 @@ class FileNameTest(E2ETestCase):
             with self.subTest(title=title):
                 self.assertSaved(run.next_pass(url))
                 self.assertFileText(run, name, content)
-                saved[name] = content.encode()
+                saved[name] = self.world.saved_form(content).encode()
                 self.assertEqual(run.files(), saved)
         self.assertEndsCleanly(run, saved_articles=len(CASES))

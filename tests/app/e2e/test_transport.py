@@ -1,22 +1,27 @@
 """How clip2md fetches: certificate checks, redirects, compressed answers."""
 
+import base64
+import urllib.parse
+
 from e2e_case import E2ETestCase
 from site_articles import (CSDN_FILE, CSDN_MARKDOWN, CSDN_PATH, ZHIHU_FILE, ZHIHU_MARKDOWN,
                            ZHIHU_PATH)
 
 EARLIER_FILE = "an earlier article of the same name\n"
+UNTRUSTED = "安全连接失败，网站的证书不受信任或握手出错"
+OTHER_SCHEME = "网页被重定向到不支持的协议，只支持 http 和 https"
 
 
 def redirect_to(world, target):
-    """An address that redirects to target. The colon of the target's scheme is percent-encoded
-    (the server decodes it), so that the address taken from the clipboard is the redirecting one:
-    it starts at the last scheme before the site marker."""
-    return world.http_url("redirect?to=" + target.replace("://", "%3A//", 1))
+    """An address, with the CSDN site marker in its path, that redirects to target. The target's
+    colons are percent-encoded (the server decodes them), so that the address taken from the
+    clipboard is the redirecting one: it starts at the last scheme before the site marker."""
+    return world.http_url("redirect/blog.csdn.net/?to=" + urllib.parse.quote(target, safe="/"))
 
 
 class TransportTest(E2ETestCase):
-    def assertRefusedKeepingTheEarlierFile(self, run, output):
-        self.assertFailedWithMessage(run, output)
+    def assertRefusedKeepingTheEarlierFile(self, run, clipboard_text, cause):
+        self.assertFailsKeepingTheFolder(run, clipboard_text, cause)
         self.assertEqual(run.files(), {CSDN_FILE: EARLIER_FILE.encode()})
 
     def test_https_page_is_saved_when_the_test_ca_is_trusted(self):
@@ -33,23 +38,42 @@ class TransportTest(E2ETestCase):
         run.prepare_file(CSDN_FILE, EARLIER_FILE)
         for certificate in certificates:
             with self.subTest(certificate=certificate):
-                output = run.next_pass(self.world.https_url(CSDN_PATH, certificate))
-                self.assertRefusedKeepingTheEarlierFile(run, output)
-        self.assertEndsCleanly(run, saved_articles=0)
+                url = self.world.https_url(CSDN_PATH, certificate)
+                self.assertRefusedKeepingTheEarlierFile(run, url, UNTRUSTED)
+                self.assertNextArticleIsSaved(run)
+        self.assertEndsCleanly(run, saved_articles=len(certificates))
 
     def test_https_is_refused_when_the_test_ca_is_not_trusted(self):
+        if self.world.windows:
+            self.skipTest(self.world.windows.untrusted_ca_skip)
         run = self.new_run(ca_bundle=False)
         run.prepare_file(CSDN_FILE, EARLIER_FILE)
-        self.assertRefusedKeepingTheEarlierFile(run, run.start(self.world.https_url(CSDN_PATH)))
-        self.assertEndsCleanly(run, saved_articles=0)
+        self.assertRefusedKeepingTheEarlierFile(run, self.world.https_url(CSDN_PATH), UNTRUSTED)
+        self.assertNextArticleIsSaved(run)
+        self.assertEndsCleanly(run, saved_articles=1)
 
-    def test_redirect_to_a_scheme_other_than_http_is_refused(self):
-        # The target is the very page on disk: following the redirect would save it.
-        url = redirect_to(self.world, f"file://{self.world.root / CSDN_PATH}")
+    def test_redirects_to_schemes_other_than_http_are_refused(self):
+        world = self.world
+        page_file = world.root / CSDN_PATH
+        inline_page = base64.b64encode(page_file.read_bytes()).decode()
+        targets = [
+            # The very page on disk, and the page itself inline: following would save it.
+            f"file://{page_file}",
+            f"data:text/html;base64,{inline_page}",
+            # Nothing listens there: following would fail for another cause.
+            f"ftp://127.0.0.1:{world.refused_port}/{CSDN_PATH}",
+            f"dict://127.0.0.1:{world.refused_port}/d:article",
+            "mailto:editor@example.invalid",
+            "clip2md-no-such-scheme://localhost/article",
+        ]
         run = self.new_run()
         run.prepare_file(CSDN_FILE, EARLIER_FILE)
-        self.assertRefusedKeepingTheEarlierFile(run, run.start(url))
-        self.assertEndsCleanly(run, saved_articles=0)
+        for target in targets:
+            with self.subTest(target=target[:60]):
+                self.assertRefusedKeepingTheEarlierFile(run, redirect_to(world, target),
+                                                        OTHER_SCHEME)
+                self.assertNextArticleIsSaved(run)
+        self.assertEndsCleanly(run, saved_articles=len(targets))
 
     def test_redirects_over_http_and_https_and_compressed_pages_are_saved(self):
         world = self.world

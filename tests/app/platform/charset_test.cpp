@@ -1,7 +1,9 @@
 // decode_to_utf8 over the charsets that article pages declare.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/charset.hpp"
 #include "platform/charset_table.hpp"
@@ -19,9 +21,29 @@ void PrintTo(const Decoding& decoding, std::ostream* out) {
     *out << decoding.charset;
 }
 
+// Whether the system under test is known to lack the charset of this label: the labels in
+// CLIP2MD_TEST_MISSING_CHARSETS, separated by commas. Wine, which runs the Windows build in CI,
+// has no GB18030 (code page 54936), which Windows has.
+bool known_missing(std::string_view label) {
+    const char* list = std::getenv("CLIP2MD_TEST_MISSING_CHARSETS");
+    std::string_view missing = list != nullptr ? list : "";
+    while (!missing.empty()) {
+        const std::size_t comma = missing.find(',');
+        if (missing.substr(0, comma) == label) {
+            return true;
+        }
+        missing.remove_prefix(comma == std::string_view::npos ? missing.size() : comma + 1);
+    }
+    return false;
+}
+
 class DecodeToUtf8 : public ::testing::TestWithParam<Decoding> {};
 
 TEST_P(DecodeToUtf8, GivesTheText) {
+    if (known_missing(GetParam().charset)) {
+        EXPECT_THROW(decode_to_utf8(GetParam().bytes, GetParam().charset), UnknownCharset);
+        GTEST_SKIP() << GetParam().charset << " is missing on this system";
+    }
     EXPECT_EQ(decode_to_utf8(GetParam().bytes, GetParam().charset), GetParam().text);
 }
 
@@ -59,6 +81,28 @@ INSTANTIATE_TEST_SUITE_P(InvalidBytes, DecodeToUtf8,
                                            Decoding{"gbk", "\xC4\x7F", "\uFFFD\x7F"},
                                            Decoding{"gbk", "ok\xC4", "ok\uFFFD"}));
 
+// Where converters disagree, every system decodes alike: the empty slots of a charset (which
+// iconv refuses but Windows fills with C1 controls or private-use characters) are undefined, and
+// characters from different editions of a charset's table take the one browsers take.
+INSTANTIATE_TEST_SUITE_P(
+    SameOnEverySystem, DecodeToUtf8,
+    ::testing::Values(Decoding{"windows-1252",
+                               "a\x81\x8D\x8F\x90\x9D"
+                               "b",
+                               "a\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDb"},
+                      Decoding{"windows-874", "\xDB", "\uFFFD"},
+                      Decoding{"iso-8859-2", "\x85\xA1", "\uFFFD\u0104"},
+                      // The user-defined areas of GBK and Shift_JIS.
+                      Decoding{"gbk", "\xAA\xA1x", "\uFFFD\uFFFDx"},
+                      Decoding{"shift_jis", "\xF0\x40", "\uFFFD@"}, Decoding{"gbk", "\x80", "€"},
+                      Decoding{"iso-8859-7", "\xA1\xA2\xA4", "‘’€"},
+                      Decoding{"iso-8859-8", "\xAF\xFD", "\u00AF\u200E"},
+                      Decoding{"windows-1255", "\xCA", "\u05BA"},
+                      Decoding{"koi8-u", "\xAE\xBE", "ўЎ"},
+                      // EUC-JP's second bytes start at 0xA1, and JIS X 0212 follows 0x8F.
+                      Decoding{"euc-jp", "\xB0\x40", "\uFFFD@"},
+                      Decoding{"euc-jp", "\x8F\xA2\xC2\x8F\xA2\xB7", "¡～"}));
+
 TEST(DecodeToUtf8Charsets, UnknownNamesAreRefused) {
     for (const char* name : {"", "x-no-such-charset", "utf-7", "gbk2312", "utf 8"}) {
         EXPECT_THROW(decode_to_utf8("abc", name), UnknownCharset) << '"' << name << '"';
@@ -67,7 +111,11 @@ TEST(DecodeToUtf8Charsets, UnknownNamesAreRefused) {
 
 TEST(DecodeToUtf8Charsets, EveryKnownLabelDecodesOnThisSystem) {
     for (const std::string_view label : detail::charset_labels()) {
-        EXPECT_EQ(decode_to_utf8("Hello, 123", label), "Hello, 123") << label;
+        if (known_missing(label)) {
+            EXPECT_THROW(decode_to_utf8("Hello, 123", label), UnknownCharset) << label;
+        } else {
+            EXPECT_EQ(decode_to_utf8("Hello, 123", label), "Hello, 123") << label;
+        }
     }
 }
 

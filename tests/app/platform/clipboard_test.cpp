@@ -83,31 +83,38 @@ class ClipboardTest : public ::testing::Test {
     }
 
     // xclip owns the clipboard with text for as long as the returned process runs: it stays in
-    // the foreground ("-quiet") instead of forking an owner of its own.
+    // the foreground ("-quiet") instead of forking an owner of its own. Now and then, on a busy
+    // machine, a freshly started xclip never takes the selection; another one is started then.
     static std::unique_ptr<ChildProcess> own_clipboard(const std::string& text) {
-        auto owner = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"xclip", "-selection", "clipboard", "-in", "-quiet"},
-            ChildProcess::Options{.pipe_stdin = true,
-                                  .stderr_to = ChildProcess::ErrorOutput::discarded});
-        owner->write_stdin(text);
-        owner->close_stdin();
-        wait_until_owned();
+        std::unique_ptr<ChildProcess> owner;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            owner = std::make_unique<ChildProcess>(
+                std::vector<std::string>{"xclip", "-selection", "clipboard", "-in", "-quiet"},
+                ChildProcess::Options{.pipe_stdin = true,
+                                      .stderr_to = ChildProcess::ErrorOutput::discarded});
+            owner->write_stdin(text);
+            owner->close_stdin();
+            if (owned_within(10s)) {
+                return owner;
+            }
+        }
+        ADD_FAILURE() << "xclip did not take the clipboard";
         return owner;
     }
 
     // Its message comes before it owns the selection, so ask the X server instead: a list of
     // targets is only given once there is an owner.
-    static void wait_until_owned() {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+    static bool owned_within(std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
             ChildProcess query({"xclip", "-selection", "clipboard", "-out", "-target", "TARGETS"},
                                {.stderr_to = ChildProcess::ErrorOutput::discarded});
             if (query.wait(5s) == 0) {
-                return;
+                return true;
             }
             std::this_thread::sleep_for(20ms);
         }
-        ADD_FAILURE() << "xclip did not take the clipboard";
+        return false;
     }
 
     static inline std::unique_ptr<ChildProcess> display_server_;

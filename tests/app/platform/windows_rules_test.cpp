@@ -1,5 +1,5 @@
-// The Windows platform's pure rules, which compile and run anywhere: device names and command
-// line quoting.
+// The Windows platform's pure rules, which compile and run anywhere: device names and the
+// command line that starts Explorer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,23 +24,20 @@ TEST(WindowsDeviceNames, OtherNamesAreFiles) {
     }
 }
 
-TEST(WindowsCommandLine, QuotesOnlyWhatNeedsIt) {
+TEST(WindowsCommandLine, ExplorerGetsTheFolderQuoted) {
     struct Case {
-        std::wstring argument;
-        std::wstring quoted;
+        std::wstring folder;
+        std::wstring command_line;
     };
     for (const Case& c : {
-             Case{L"C:\\Users\\me\\docs", L"C:\\Users\\me\\docs"},
-             Case{L"C:\\", L"C:\\"},
-             Case{L"C:\\My Documents\\文章", L"\"C:\\My Documents\\文章\""},
-             Case{L"C:\\dir with space\\", L"\"C:\\dir with space\\\\\""},
-             Case{L"\\\\server\\share name", L"\"\\\\server\\share name\""},
-             Case{L"a\"b", L"\"a\\\"b\""},
-             Case{L"a\\\"b c", L"\"a\\\\\\\"b c\""},
-             Case{L"tab\there", L"\"tab\there\""},
-             Case{L"", L"\"\""},
+             Case{L"C:\\Users\\me\\docs", L"explorer \"C:\\Users\\me\\docs\""},
+             Case{L"C:\\My Documents\\文章", L"explorer \"C:\\My Documents\\文章\""},
+             // Explorer would split an unquoted folder at the comma.
+             Case{L"D:\\a,b", L"explorer \"D:\\a,b\""},
+             Case{L"C:\\", L"explorer \"C:\\\\\""},
+             Case{L"\\\\server\\share name\\", L"explorer \"\\\\server\\share name\\\\\""},
          }) {
-        EXPECT_EQ(quote_argument(c.argument), c.quoted);
+        EXPECT_EQ(explorer_command_line(c.folder), c.command_line);
     }
 }
 

@@ -1,0 +1,152 @@
+// Page decoding on every system: the system's converter decodes, and this file decides what
+// counts as undefined, how it is replaced and where the systems' tables disagree, so that a page
+// gives the same text everywhere.
+#include "platform/charset.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/charset_table.hpp"
+#include "platform/strict_decoder.hpp"
+
+namespace clip2md::platform {
+namespace {
+
+using detail::Charset;
+using detail::CharsetKind;
+
+constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
+constexpr std::size_t longest_character = 4;  // bytes, in any of the table's charsets
+
+std::string utf8_of(char32_t code_point) {
+    std::string text;
+    if (code_point < 0x80) {
+        text += static_cast<char>(code_point);
+    } else if (code_point < 0x800) {
+        text += static_cast<char>(0xC0 | (code_point >> 6));
+        text += static_cast<char>(0x80 | (code_point & 0x3F));
+    } else if (code_point < 0x10000) {
+        text += static_cast<char>(0xE0 | (code_point >> 12));
+        text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code_point & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (code_point >> 18));
+        text += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code_point & 0x3F));
+    }
+    return text;
+}
+
+// Where a charset leaves a byte or a pair undefined, converters disagree: iconv refuses it,
+// Windows gives the C1 control of the same value (windows-1252's 0x81) or a private-use
+// character (GBK's user-defined area). Both count as undefined here, except in the charsets
+// that define every code point.
+bool holds_undefined(const Charset& charset, std::string_view utf8) {
+    if (charset.kind == CharsetKind::all_of_unicode) {
+        return false;
+    }
+    for (std::size_t pos = 0; pos < utf8.size(); ++pos) {
+        const auto lead = static_cast<unsigned char>(utf8[pos]);
+        const auto next = pos + 1 < utf8.size() ? static_cast<unsigned char>(utf8[pos + 1]) : 0;
+        // U+0080 to U+009F are C2 80 to C2 9F; U+E000 to U+F8FF are EE 80 80 to EF A3 BF.
+        if ((lead == 0xC2 && next >= 0x80 && next <= 0x9F) || lead == 0xEE ||
+            (lead == 0xEF && next >= 0x80 && next <= 0xA3)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the decoder gives for bytes, when all of it is defined in the charset and none of it is
+// a character that the systems' tables disagree on; that one is only ever decoded alone.
+std::optional<std::string> decode_defined(detail::StrictDecoder& decoder, const Charset& charset,
+                                          std::string_view bytes) {
+    for (const detail::AgreedCharacter& agreed : charset.agreed) {
+        if (bytes == agreed.bytes) {
+            return utf8_of(agreed.code_point);
+        }
+        if (bytes.find(agreed.bytes) != std::string_view::npos) {
+            return std::nullopt;
+        }
+    }
+    if (charset.well_formed != nullptr && !charset.well_formed(bytes)) {
+        return std::nullopt;
+    }
+    std::optional<std::string> text = decoder.decode(bytes);
+    if (text && holds_undefined(charset, *text)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// A single-byte charset decodes through a table of its 256 bytes, made once for the page.
+std::string decode_single_byte(detail::StrictDecoder& decoder, const Charset& charset,
+                               std::string_view bytes) {
+    std::array<std::string, 256> table;
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
+        const char one = static_cast<char>(byte);
+        table[byte] = decode_defined(decoder, charset, {&one, 1})
+                          .value_or(std::string(replacement_character));
+    }
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        text += table[static_cast<unsigned char>(byte)];
+    }
+    return text;
+}
+
+// The defined character that the shortest run of bytes at the start of bytes makes, and the
+// number of bytes it takes; nothing when none does.
+std::optional<std::pair<std::string, std::size_t>> first_character(detail::StrictDecoder& decoder,
+                                                                   const Charset& charset,
+                                                                   std::string_view bytes) {
+    for (std::size_t length = 1; length <= std::min(longest_character, bytes.size()); ++length) {
+        if (std::optional<std::string> character =
+                decode_defined(decoder, charset, bytes.substr(0, length))) {
+            return std::pair(*std::move(character), length);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string decode_multi_byte(detail::StrictDecoder& decoder, const Charset& charset,
+                              std::string_view bytes) {
+    if (std::optional<std::string> whole = decode_defined(decoder, charset, bytes)) {
+        return *std::move(whole);
+    }
+    // One character at a time, once the page is known to hold undefined bytes: each byte that
+    // starts no defined character becomes one U+FFFD, and decoding goes on at the next byte.
+    std::string text;
+    text.reserve(bytes.size());
+    while (!bytes.empty()) {
+        if (auto character = first_character(decoder, charset, bytes)) {
+            text += character->first;
+            bytes.remove_prefix(character->second);
+        } else {
+            text += replacement_character;
+            bytes.remove_prefix(1);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string decode_to_utf8(std::string_view bytes, std::string_view charset) {
+    const Charset* known = detail::find_charset(charset);
+    if (known == nullptr) {
+        throw UnknownCharset("unknown charset: " + std::string(charset));
+    }
+    detail::StrictDecoder decoder(*known);
+    if (known->kind == CharsetKind::single_byte) {
+        return decode_single_byte(decoder, *known, bytes);
+    }
+    return decode_multi_byte(decoder, *known, bytes);
+}
+
+}  // namespace clip2md::platform

@@ -1,0 +1,275 @@
+// Saving one article from a 1 MB and a 10 MB CSDN page, phase by phase and whole, in process:
+// the download from a server on 127.0.0.1 that this program runs on a thread of its own, the
+// decoding to UTF-8, the parsing, the selection and serialisation of title and body, the body's
+// clean-up, the conversion to Markdown and the writing of the file into a temporary folder.
+//
+// Every phase gets its input from the phases before it, run once before any timing; "extract"
+// is decoding through conversion in one call, as the program makes it, and "whole" is one article
+// from download to file. All figures are wall-clock time, since the download waits on the server
+// thread. bytes_per_second is page bytes per second, whatever the phase's own input.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <quorvel/quorvel.hpp>
+
+#include "article_file.hpp"
+#include "article_page.hpp"
+#include "body_cleanup.hpp"
+#include "csdn_page.hpp"
+#include "html_page.hpp"
+#include "local_page_server.hpp"
+#include "page_charset.hpp"
+#include "platform/http.hpp"
+#include "sites.hpp"
+#include "spider.hpp"
+#include "title_filter.hpp"
+
+namespace {
+
+using clip2md_bench::BENCH_PAGES;
+
+// The CSDN address path under which each page is served; the site table picks its selectors.
+std::string page_path(std::string_view name) {
+    return "/blog.csdn.net/perf_lab/article/details/" + std::string(name) + ".html";
+}
+
+class TemporaryFolder {
+  public:
+    TemporaryFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "clip2md-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary folder from " + pattern);
+        }
+        path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// One page, and the input of each phase, made by running the phases once.
+struct PagePhases {
+    std::size_t page_bytes = 0;
+    std::string url;
+    std::string ccs_head;
+    std::string css_text;
+    clip2md::platform::HttpResponse response;
+    std::string text;  // decoded
+    std::unique_ptr<clip2md::HtmlPage> parsed;
+    std::string title;  // filtered
+    std::string body;   // serialised
+    std::string cleaned;
+    std::string markdown;
+};
+
+const clip2md::platform::HttpHeaders& request_headers() {
+    static const clip2md::platform::HttpHeaders head{
+        {"User-Agent", std::string(clip2md::USER_AGENT)}};
+    return head;
+}
+
+PagePhases run_phases_once(std::size_t page_bytes, const std::string& url) {
+    const clip2md::Site* site = clip2md::find_site(url);
+    if (site == nullptr) {
+        throw std::logic_error("the site table knows no site for " + url);
+    }
+    PagePhases phases;
+    phases.page_bytes = page_bytes;
+    phases.url = url;
+    phases.ccs_head = site->ccs_head;
+    phases.css_text = site->css_text;
+    phases.response = clip2md::platform::http_get(url, request_headers());
+    if (phases.response.body.size() != page_bytes) {
+        throw std::runtime_error("the download of " + url + " gave " +
+                                 std::to_string(phases.response.body.size()) + " bytes, not " +
+                                 std::to_string(page_bytes));
+    }
+    phases.text = clip2md::decode_page(phases.response.body, phases.response.content_type);
+    phases.parsed = std::make_unique<clip2md::HtmlPage>(phases.text);
+    const std::optional<std::string> title =
+        phases.parsed->select_first(phases.ccs_head + "::text");
+    const std::optional<std::string> body = phases.parsed->select_first(phases.css_text);
+    if (!title || !body) {
+        throw std::runtime_error("the selectors find no title or no body in " + url);
+    }
+    phases.title = clip2md::filter_title(*title);
+    phases.body = *body;
+    phases.cleaned = clip2md::clean_body(phases.body);
+    phases.markdown = quorvel::Quorvel(phases.cleaned).markdown();
+    return phases;
+}
+
+void count_page_bytes(benchmark::State& state, const PagePhases& phases) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(phases.page_bytes));
+}
+
+void time_download(benchmark::State& state, const PagePhases* phases) {
+    for (auto _ : state) {
+        const auto response = clip2md::platform::http_get(phases->url, request_headers());
+        benchmark::DoNotOptimize(response.body.data());
+    }
+    count_page_bytes(state, *phases);
+}
+
+void time_decode(benchmark::State& state, const PagePhases* phases) {
+    for (auto _ : state) {
+        const std::string text =
+            clip2md::decode_page(phases->response.body, phases->response.content_type);
+        benchmark::DoNotOptimize(text.data());
+    }
+    count_page_bytes(state, *phases);
+}
+
+// Building the document and freeing it again, as the program does once per article.
+void time_parse(benchmark::State& state, const PagePhases* phases) {
+    for (auto _ : state) {
+        const clip2md::HtmlPage page(phases->text);
+        benchmark::DoNotOptimize(&page);
+    }
+    count_page_bytes(state, *phases);
+}
+
+// Both queries, the title's filter and the body's serialisation.
+void time_select(benchmark::State& state, const PagePhases* phases) {
+    for (auto _ : state) {
+        const std::optional<std::string> title =
+            phases->parsed->select_first(phases->ccs_head + "::text");
+        const std::string filtered = clip2md::filter_title(title.value());
+        const std::optional<std::string> body = phases->parsed->select_first(phases->css_text);
+        benchmark::DoNotOptimize(filtered.data());
+        benchmark::DoNotOptimize(body.value().data());
+    }
+    count_page_bytes(state, *phases);
+    state.counters["body_bytes"] = static_cast<double>(phases->body.size());
+}
+
+void time_clean_up(benchmark::State& state, const PagePhases* phases) {
+    for (auto _ : state) {
+        const std::string cleaned = clip2md::clean_body(phases->body);
+        benchmark::DoNotOptimize(cleaned.data());
+    }
+    count_page_bytes(state, *phases);
+}
+
+void time_convert(benchmark::State& state, const PagePhases* phases) {
+    for (auto _ : state) {
+        const std::string markdown = quorvel::Quorvel(phases->cleaned).markdown();
+        benchmark::DoNotOptimize(markdown.data());
+    }
+    count_page_bytes(state, *phases);
+    state.counters["markdown_bytes"] = static_cast<double>(phases->markdown.size());
+}
+
+// Each round replaces the file of the round before, as saving an article again does.
+void time_write(benchmark::State& state, const PagePhases* phases,
+                const std::filesystem::path* folder) {
+    for (auto _ : state) {
+        const std::filesystem::path file =
+            clip2md::save_article(*folder, phases->title, phases->markdown);
+        benchmark::DoNotOptimize(file.c_str());
+    }
+    count_page_bytes(state, *phases);
+}
+
+void time_extract(benchmark::State& state, const PagePhases* phases) {
+    for (auto _ : state) {
+        const clip2md::Article article =
+            clip2md::extract_article(phases->response.body, phases->response.content_type,
+                                     phases->ccs_head, phases->css_text);
+        benchmark::DoNotOptimize(article.markdown.data());
+    }
+    count_page_bytes(state, *phases);
+}
+
+// What spider_csdn does for an article, but for the completion message and the file manager.
+void time_whole(benchmark::State& state, const PagePhases* phases,
+                const std::filesystem::path* folder) {
+    for (auto _ : state) {
+        const auto response = clip2md::platform::http_get(phases->url, request_headers());
+        const clip2md::Article article = clip2md::extract_article(
+            response.body, response.content_type, phases->ccs_head, phases->css_text);
+        const std::filesystem::path file =
+            clip2md::save_article(*folder, article.title, article.markdown);
+        benchmark::DoNotOptimize(file.c_str());
+    }
+    count_page_bytes(state, *phases);
+}
+
+void register_phases(std::string_view page_name, const PagePhases& phases,
+                     const std::filesystem::path& folder) {
+    const std::string prefix = std::string(page_name) + "/";
+    const auto add = [&](const char* phase, auto&& function, auto... arguments) {
+        benchmark::RegisterBenchmark((prefix + phase).c_str(), function, &phases, arguments...)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    };
+    add("1_download", time_download);
+    add("2_decode", time_decode);
+    add("3_parse", time_parse);
+    add("4_select", time_select);
+    add("5_clean_up", time_clean_up);
+    add("6_convert", time_convert);
+    add("7_write", time_write, &folder);
+    add("extract", time_extract);
+    add("whole", time_whole, &folder);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    try {
+        std::map<std::string, clip2md_bench::ServedPage> pages;
+        std::vector<std::size_t> sizes;
+        for (const auto& page : BENCH_PAGES) {
+            std::string html = clip2md_bench::make_csdn_page(page.min_bytes);
+            sizes.push_back(html.size());
+            pages.emplace(page_path(page.name),
+                          clip2md_bench::ServedPage{"text/html", std::move(html)});
+        }
+        const clip2md_bench::LocalPageServer server(std::move(pages));
+        const TemporaryFolder folder;
+
+        std::vector<PagePhases> phases;
+        phases.reserve(BENCH_PAGES.size());  // the benchmarks hold pointers into it
+        for (std::size_t index = 0; index < BENCH_PAGES.size(); ++index) {
+            phases.push_back(
+                run_phases_once(sizes[index], server.url(page_path(BENCH_PAGES[index].name))));
+            register_phases(BENCH_PAGES[index].name, phases.back(), folder.path());
+        }
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& error) {
+        std::cerr << "clip2md_bench: " << error.what() << '\n';
+        benchmark::Shutdown();
+        return 1;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,100 @@
+// The page step on any bytes, without network: decoding, parsing, selecting the title and the
+// body with each site's selectors, cleaning, converting, and the file name and content. No
+// crash, hang or leak; the file content is well-formed UTF-8 and starts with "#" and the title,
+// the title holds only the characters a file name may keep, and the name fits.
+//
+// The first byte of the input picks the Content-Type header, so that every charset the program
+// knows, unknown ones and none at all are tried; the rest is the page.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "article_error.hpp"
+#include "article_file.hpp"
+#include "article_page.hpp"
+#include "finding.hpp"
+#include "platform/charset_table.hpp"
+#include "sites.hpp"
+#include "utf8.hpp"
+#include "utf8_check.hpp"
+
+namespace {
+
+// Content-Type values besides "text/html; charset=" and each known label.
+constexpr std::string_view kOtherContentTypes[] = {
+    "",
+    "text/html",
+    "text/html; charset=",
+    "text/html; charset=\"utf-8\"",
+    "text/html; charset=x-no-such-charset",
+    "text/html; charset=utf-16",
+    "text/html; charset=iso-2022-jp",
+};
+
+std::string content_type(std::uint8_t choice) {
+    const auto labels = clip2md::platform::detail::charset_labels();
+    const std::size_t others = std::size(kOtherContentTypes);
+    const std::size_t index = choice % (others + labels.size());
+    if (index < others) {
+        return std::string(kOtherContentTypes[index]);
+    }
+    return "text/html; charset=" + std::string(labels[index - others]);
+}
+
+// Ideographs U+4E00 to U+9FA5, ASCII letters and digits, and the caret.
+bool may_stay_in_title(char32_t c) {
+    return (c >= U'\u4E00' && c <= U'\u9FA5') || (c >= U'a' && c <= U'z') ||
+           (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U'^';
+}
+
+void check_article(std::string_view page, const clip2md::Article& article) {
+    if (fuzz::first_invalid_utf8(article.title)) {
+        fuzz::report_finding("the title is not well-formed UTF-8", page,
+                             {{"title", article.title}});
+    }
+    for (std::size_t at = 0; at < article.title.size();) {
+        const clip2md::Utf8Char c = clip2md::next_utf8_char(article.title, at);
+        if (!may_stay_in_title(c.code_point)) {
+            fuzz::report_finding("the title keeps a character the filter removes", page,
+                                 {{"title", article.title}});
+        }
+        at += c.length;
+    }
+    const std::string content = clip2md::article_file_content(article.title, article.markdown);
+    if (fuzz::first_invalid_utf8(content)) {
+        fuzz::report_finding("the file content is not well-formed UTF-8", page,
+                             {{"content", content}});
+    }
+    if (!content.starts_with("#" + article.title)) {
+        fuzz::report_finding("the file content does not start with the title", page,
+                             {{"title", article.title}, {"content", content}});
+    }
+    const std::string name = clip2md::article_file_name(article.title);
+    if (fuzz::first_invalid_utf8(name) || name.size() > clip2md::MAX_FILE_NAME_BYTES ||
+        !name.ends_with(".md")) {
+        fuzz::report_finding("a bad file name", page, {{"name", name}});
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return -1;
+    }
+    const std::string header = content_type(data[0]);
+    const std::string_view page(reinterpret_cast<const char*>(data + 1), size - 1);
+    for (const clip2md::Site& site : clip2md::SITES) {
+        try {
+            check_article(page,
+                          clip2md::extract_article(page, header, site.ccs_head, site.css_text));
+        } catch (const clip2md::ArticleError& error) {
+            if (error.failure() == clip2md::ArticleFailure::write) {
+                fuzz::report_finding("the page step reports a write failure", page,
+                                     {{"error", error.what()}});
+            }
+        }
+    }
+    return 0;
+}

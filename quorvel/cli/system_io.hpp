@@ -1,0 +1,22 @@
+// What the filter needs from the operating system beyond standard C++: standard streams that
+// carry bytes unchanged, and arguments and file names in UTF-8 whatever the system's own form.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace quorvel_cli {
+
+// Puts standard input and output in binary mode where the C library has a text mode (on
+// Windows it would turn "\n" into "\r\n" on output, and "\r\n" into "\n" and Ctrl+Z into the
+// end on input).
+void use_binary_stdio();
+
+// The command-line arguments after the program's name, in UTF-8.
+std::vector<std::string> utf8_arguments(int argc, char** argv);
+
+// Opens the file that utf8_name names for reading bytes; nullptr, with errno set, on failure.
+std::FILE* open_for_reading(const std::string& utf8_name);
+
+}  // namespace quorvel_cli
