@@ -13,7 +13,7 @@
 
 namespace clip2md {
 
-Article extract_article(std::string_view page_bytes, std::string_view content_type,
+Article extract_article(std::string page_bytes, std::string_view content_type,
                         std::string_view ccs_head, std::string_view css_text) {
     if (!may_be_html(content_type)) {
         throw ArticleError(ArticleFailure::not_html, std::string(content_type));
@@ -21,8 +21,11 @@ Article extract_article(std::string_view page_bytes, std::string_view content_ty
     std::string title;
     std::string body;
     {
-        // The parsed page is many times the size of the page: it goes before the conversion.
-        const HtmlPage page(decode_page(page_bytes, content_type));
+        // The parsed page is many times the size of the page: the text goes once it is parsed,
+        // and the parsed page before the conversion.
+        std::string text = decode_page(std::move(page_bytes), content_type);
+        const HtmlPage page(text);
+        std::string().swap(text);
         std::optional<std::string> title_text = page.select_first(std::string(ccs_head) + "::text");
         if (!title_text) {
             throw ArticleError(ArticleFailure::no_title, std::string(ccs_head));

@@ -193,10 +193,10 @@ std::vector<std::string> charset_candidates(std::string_view bytes, std::string_
     return candidates;
 }
 
-std::string decode_page(std::string_view bytes, std::string_view content_type) {
+std::string decode_page(std::string bytes, std::string_view content_type) {
     const std::vector<std::string> candidates = charset_candidates(bytes, content_type);
-    if (bytes.starts_with(UTF8_BOM)) {
-        bytes.remove_prefix(UTF8_BOM.size());
+    if (std::string_view(bytes).starts_with(UTF8_BOM)) {
+        bytes.erase(0, UTF8_BOM.size());
     }
     for (const std::string& charset : candidates) {
         if (charset == UTF8) {
@@ -207,6 +207,9 @@ std::string decode_page(std::string_view bytes, std::string_view content_type) {
         } catch (const platform::UnknownCharset&) {
             // A label this platform does not know: try the next one.
         }
+    }
+    if (is_well_formed_utf8(bytes)) {
+        return bytes;
     }
     return to_valid_utf8(bytes);
 }

@@ -26,6 +26,7 @@ bool may_be_html(std::string_view content_type);
 // The page as well-formed UTF-8, without a byte-order mark, decoded from the first of its
 // charset candidates that this platform knows: a misspelt label in the header gives way to the
 // page's own declaration, and UTF-8 comes last. Invalid bytes become U+FFFD.
-std::string decode_page(std::string_view bytes, std::string_view content_type);
+// The bytes are taken over, so that a page that is already well-formed UTF-8 is not copied.
+std::string decode_page(std::string bytes, std::string_view content_type);
 
 }  // namespace clip2md

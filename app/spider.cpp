@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "article_error.hpp"
 #include "article_file.hpp"
@@ -31,10 +32,10 @@ void spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
     long http_status = 0;
     try {
         const platform::HttpHeaders head{{"User-Agent", std::string(USER_AGENT)}};
-        const platform::HttpResponse response = platform::http_get(url, head);
+        platform::HttpResponse response = platform::http_get(url, head);
         http_status = response.status;
         const Article article =
-            extract_article(response.body, response.content_type, ccs_head, css_text);
+            extract_article(std::move(response.body), response.content_type, ccs_head, css_text);
         const std::filesystem::path folder = std::filesystem::current_path();
         save_article(folder, article.title, article.markdown);
         platform::write_out(ARTICLE_SAVED);

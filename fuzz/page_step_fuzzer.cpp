@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view page(reinterpret_cast<const char*>(data + 1), size - 1);
     for (const clip2md::Site& site : clip2md::SITES) {
         try {
-            check_article(page,
-                          clip2md::extract_article(page, header, site.ccs_head, site.css_text));
+            check_article(page, clip2md::extract_article(std::string(page), header, site.ccs_head,
+                                                         site.css_text));
         } catch (const clip2md::ArticleError& error) {
             if (error.failure() == clip2md::ArticleFailure::write) {
                 fuzz::report_finding("the page step reports a write failure", page,

@@ -75,7 +75,7 @@ class MissingPart : public testing::TestWithParam<MissingCase> {};
 TEST_P(MissingPart, IsReportedAsSuch) {
     const MissingCase& c = GetParam();
     try {
-        extract_article(c.page, "text/html", ".title", ".post-content");
+        extract_article(std::string(c.page), "text/html", ".title", ".post-content");
         ADD_FAILURE() << "found an article in " << c.page;
     } catch (const ArticleError& error) {
         EXPECT_EQ(error.failure(), c.failure);
