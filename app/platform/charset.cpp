@@ -11,6 +11,7 @@
 
 #include "platform/charset_table.hpp"
 #include "platform/strict_decoder.hpp"
+#include "utf8.hpp"
 
 namespace clip2md::platform {
 namespace {
@@ -20,26 +21,6 @@ using detail::CharsetKind;
 
 constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
 constexpr std::size_t longest_character = 4;  // bytes, in any of the table's charsets
-
-std::string utf8_of(char32_t code_point) {
-    std::string text;
-    if (code_point < 0x80) {
-        text += static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        text += static_cast<char>(0xC0 | (code_point >> 6));
-        text += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        text += static_cast<char>(0xE0 | (code_point >> 12));
-        text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (code_point >> 18));
-        text += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code_point & 0x3F));
-    }
-    return text;
-}
 
 // Where a charset leaves a byte or a pair undefined, converters disagree: iconv refuses it,
 // Windows gives the C1 control of the same value (windows-1252's 0x81) or a private-use
@@ -67,7 +48,9 @@ std::optional<std::string> decode_defined(detail::StrictDecoder& decoder, const 
                                           std::string_view bytes) {
     for (const detail::AgreedCharacter& agreed : charset.agreed) {
         if (bytes == agreed.bytes) {
-            return utf8_of(agreed.code_point);
+            std::string character;
+            append_utf8(character, agreed.code_point);
+            return character;
         }
         if (bytes.find(agreed.bytes) != std::string_view::npos) {
             return std::nullopt;

@@ -20,6 +20,10 @@ constexpr RowSet inline_row(std::string_view kind) {
     throw std::logic_error("no such inline row");
 }
 
+// Worked out once, at build time, rather than for every element.
+constexpr RowSet ROW_ROW = inline_row("tr");
+constexpr RowSet CELL_ROWS = inline_row("td") | inline_row("th");
+
 // What the block kind changes in the rewriting.
 struct BlockContext {
     // Items of an ordered list are numbered "1. "; elsewhere they get the item's own "- ".
@@ -31,8 +35,8 @@ struct BlockContext {
 
     explicit BlockContext(std::string_view block_kind)
         : ordered_list(block_kind == "ol"),
-          drop_line_feeds_at(block_kind == "thead" ? inline_row("tr")
-                             : block_kind == "tr"  ? inline_row("td") | inline_row("th")
+          drop_line_feeds_at(block_kind == "thead" ? ROW_ROW
+                             : block_kind == "tr"  ? CELL_ROWS
                                                    : 0) {}
 };
 
