@@ -4,7 +4,7 @@
 # Usage: make_certs.sh DIR
 #
 # Writes into DIR (created when missing) each certificate as NAME.pem and its key as NAME.key,
-# PEM files with EC P-256 keys:
+# PEM files with 2048-bit RSA keys:
 #   ca           a certificate authority that exists only for the tests; a client trusts it
 #                with CURL_CA_BUNDLE=DIR/ca.pem
 #   localhost    for DNS:localhost and IP:127.0.0.1, signed by ca: the one that is accepted
@@ -55,8 +55,10 @@ CNF
 : >"$work/index.txt"
 openssl rand -hex 8 >"$work/serial"
 
+# RSA rather than EC: wine's certificate checks reject an ECDSA signature now and then (one
+# whose r or s is shorter than the curve's size), which made the tests under wine flaky.
 new_key() {
-    openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out "$out/$1.key"
+    openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$out/$1.key" 2>/dev/null
 }
 
 # self_signed NAME COMMON_NAME EXTENSION_SECTION [OPENSSL_REQ_OPTION...]
