@@ -4,11 +4,13 @@
 #include <quorvel/quorvel.hpp>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "article_error.hpp"
 #include "body_cleanup.hpp"
-#include "html_page.hpp"
+#include "css_selector.hpp"
 #include "page_charset.hpp"
+#include "page_selection.hpp"
 #include "title_filter.hpp"
 
 namespace clip2md {
@@ -18,25 +20,19 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
     if (!may_be_html(content_type)) {
         throw ArticleError(ArticleFailure::not_html, std::string(content_type));
     }
-    std::string title;
-    std::string body;
-    {
-        // The parsed page is many times the size of the page: the text goes once it is parsed,
-        // and the parsed page before the conversion.
-        std::string text = decode_page(std::move(page_bytes), content_type);
-        const HtmlPage page(text);
-        std::string().swap(text);
-        std::optional<std::string> title_text = page.select_first(std::string(ccs_head) + "::text");
-        if (!title_text) {
-            throw ArticleError(ArticleFailure::no_title, std::string(ccs_head));
-        }
-        std::optional<std::string> body_markup = page.select_first(css_text);
-        if (!body_markup) {
-            throw ArticleError(ArticleFailure::no_body, std::string(css_text));
-        }
-        title = filter_title(*title_text);
-        body = clean_body(*body_markup);
+    const CssSelector selectors[] = {parse_css_selector(std::string(ccs_head) + "::text"),
+                                     parse_css_selector(css_text)};
+    std::vector<std::optional<std::string>> found =
+        select_on_page(decode_page(std::move(page_bytes), content_type), selectors);
+    if (!found[0]) {
+        throw ArticleError(ArticleFailure::no_title, std::string(ccs_head));
     }
+    if (!found[1]) {
+        throw ArticleError(ArticleFailure::no_body, std::string(css_text));
+    }
+    std::string title = filter_title(*found[0]);
+    std::string body = clean_body(*found[1]);
+    std::string().swap(*found[1]);
     return Article{std::move(title), quorvel::Quorvel(std::move(body)).markdown()};
 }
 

@@ -15,7 +15,7 @@ struct Article {
 // the title and filters it, takes the first element that css_text selects as the body, cleans
 // it (see body_cleanup.hpp) and converts it to Markdown. Throws ArticleError when the answer is
 // not a web page or either selector finds nothing. The bytes are taken over and freed as soon
-// as they are parsed: a page's parsed form is many times its size.
+// as the parser has its copy (see page_selection.hpp).
 Article extract_article(std::string page_bytes, std::string_view content_type,
                         std::string_view ccs_head, std::string_view css_text);
 

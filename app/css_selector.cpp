@@ -36,49 +36,46 @@ char to_lower_ascii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-class Translator {
+class Parser {
   public:
-    explicit Translator(std::string_view selector) : whole_(selector), selector_(selector) {}
+    explicit Parser(std::string_view selector) : whole_(selector), selector_(selector) {}
 
-    std::string translate() {
-        bool wants_text = false;
+    CssSelector parse() {
+        CssSelector parsed;
         if (selector_.ends_with(TEXT_PSEUDO_ELEMENT)) {
-            wants_text = true;
+            parsed.selects_text = true;
             selector_.remove_suffix(TEXT_PSEUDO_ELEMENT.size());
         }
         skip_spaces();
-        std::string xpath = "//" + compound();
+        parsed.compounds.push_back(compound(Combinator::descendant));
         while (pos_ < selector_.size()) {
             const bool had_space = skip_spaces();
             if (pos_ == selector_.size()) {
                 break;
             }
+            Combinator combinator = Combinator::descendant;
             if (selector_[pos_] == '>') {
                 ++pos_;
                 skip_spaces();
-                xpath += "/";
-            } else if (had_space) {
-                xpath += "//";
-            } else {
+                combinator = Combinator::child;
+            } else if (!had_space) {
                 fail("unsupported syntax");
             }
-            xpath += compound();
+            parsed.compounds.push_back(compound(combinator));
         }
-        if (wants_text) {
-            xpath += "/text()";
-        }
-        return xpath;
+        return parsed;
     }
 
   private:
     // An optional type selector (any element without one) followed by class and id conditions.
-    std::string compound() {
-        std::string step;
+    CompoundSelector compound(Combinator combinator) {
+        CompoundSelector step;
+        step.combinator = combinator;
         if (pos_ < selector_.size() && is_name_start(selector_[pos_])) {
             const std::size_t start = pos_;
             const std::string_view type = name();
-            // The type becomes an XPath name test, which must be an XML name; HTML's own tag
-            // names are ASCII, so nothing else could select anything anyway.
+            // HTML's own tag names are ASCII, and the parser stores them in lower case: any
+            // other name could never select anything, so it is taken for a mistake.
             if (!is_ascii_type_name(type)) {
                 pos_ = start;
                 fail(
@@ -86,37 +83,21 @@ class Translator {
                     "with a digit or \"-\"");
             }
             for (char c : type) {
-                step += to_lower_ascii(c);
+                step.type += to_lower_ascii(c);
             }
-        } else {
-            step = "*";
         }
-        std::string conditions;
         while (pos_ < selector_.size() && (selector_[pos_] == '.' || selector_[pos_] == '#')) {
             const char kind = selector_[pos_++];
-            const std::string_view value = name();
-            if (kind == '.') {
-                // The plain contains() first: it rules out most elements cheaply, before the
-                // exact whole-word test builds a string for each remaining one.
-                conditions += "[contains(@class, '";
-                conditions += value;
-                conditions += "') and contains(concat(' ', normalize-space(@class), ' '), ' ";
-                conditions += value;
-                conditions += " ')]";
-            } else {
-                conditions += "[@id='";
-                conditions += value;
-                conditions += "']";
-            }
+            (kind == '.' ? step.classes : step.ids).emplace_back(name());
         }
-        if (step == "*" && conditions.empty()) {
+        if (step.type.empty() && step.classes.empty() && step.ids.empty()) {
             fail("expected a type, class or id");
         }
-        return step + conditions;
+        return step;
     }
 
     // A name is a run of letters, digits, "_", "-" and non-ASCII characters not starting with a
-    // digit; it can hold no quote, so it goes into the XPath literals as it is.
+    // digit.
     std::string_view name() {
         const std::size_t start = pos_;
         if (pos_ < selector_.size() && is_name_start(selector_[pos_])) {
@@ -150,8 +131,8 @@ class Translator {
 
 }  // namespace
 
-std::string css_to_xpath(std::string_view selector) {
-    return Translator(selector).translate();
+CssSelector parse_css_selector(std::string_view selector) {
+    return Parser(selector).parse();
 }
 
 }  // namespace clip2md

@@ -1,9 +1,10 @@
-// Translating the CSS selectors of the site table into XPath for libxml2.
+// The CSS selectors of the site table, read into a form that can be matched against elements.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace clip2md {
 
@@ -12,11 +13,29 @@ class CssSelectorError : public std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };
 
-// The XPath expression that selects, over a whole HTML document, what selector selects.
+// How a compound selector relates to the one before it.
+enum class Combinator {
+    descendant,  // white space: any ancestor matched the one before
+    child,       // ">": the parent matched the one before
+};
+
+// One compound selector, such as "div.a#b": every condition must hold for an element.
+struct CompoundSelector {
+    Combinator combinator = Combinator::descendant;  // joins it to the one before; unused first
+    std::string type;                                // lower case; empty for any element
+    std::vector<std::string> classes;                // each a whole token of the class attribute
+    std::vector<std::string> ids;                    // each equal to the id attribute
+};
+
+struct CssSelector {
+    std::vector<CompoundSelector> compounds;  // outermost first; never empty
+    bool selects_text = false;  // "::text": the matched elements' own text children instead
+};
+
 // Understood: type selectors (ASCII names, matched in lower case as the HTML parser stores them),
-// ".class" (a whole class token), "#id", compounds of these such as "div.a#b", the child
-// combinator ">" and the descendant combinator (white space), and a trailing "::text", which
-// selects the matched elements' own text children. Anything else throws CssSelectorError.
-std::string css_to_xpath(std::string_view selector);
+// ".class", "#id", compounds of these such as "div.a#b", the child combinator ">" and the
+// descendant combinator (white space), and a trailing "::text". Anything else throws
+// CssSelectorError naming the selector and the offset.
+CssSelector parse_css_selector(std::string_view selector);
 
 }  // namespace clip2md

@@ -1,6 +1,6 @@
 // Saving one article from a 1 MB and a 10 MB CSDN page, phase by phase and whole, in process:
 // the download from a server on 127.0.0.1 that this program runs on a thread of its own, the
-// decoding to UTF-8, the parsing, the selection and serialisation of title and body, the body's
+// decoding to UTF-8, the parsing with the selection and serialisation of title and body, the body's
 // clean-up, the conversion to Markdown and the writing of the file into a temporary folder.
 //
 // Every phase gets its input from the phases before it, run once before any timing; "extract"
@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -30,9 +29,10 @@
 #include "article_page.hpp"
 #include "body_cleanup.hpp"
 #include "csdn_page.hpp"
-#include "html_page.hpp"
+#include "css_selector.hpp"
 #include "local_page_server.hpp"
 #include "page_charset.hpp"
+#include "page_selection.hpp"
 #include "platform/http.hpp"
 #include "sites.hpp"
 #include "spider.hpp"
@@ -77,10 +77,10 @@ struct PagePhases {
     std::string ccs_head;
     std::string css_text;
     clip2md::platform::HttpResponse response;
-    std::string text;  // decoded
-    std::unique_ptr<clip2md::HtmlPage> parsed;
-    std::string title;  // filtered
-    std::string body;   // serialised
+    std::string text;                             // decoded
+    std::vector<clip2md::CssSelector> selectors;  // the title's and the body's
+    std::string title;                            // filtered
+    std::string body;                             // serialised
     std::string cleaned;
     std::string markdown;
 };
@@ -108,10 +108,12 @@ PagePhases run_phases_once(std::size_t page_bytes, const std::string& url) {
                                  std::to_string(page_bytes));
     }
     phases.text = clip2md::decode_page(phases.response.body, phases.response.content_type);
-    phases.parsed = std::make_unique<clip2md::HtmlPage>(phases.text);
-    const std::optional<std::string> title =
-        phases.parsed->select_first(phases.ccs_head + "::text");
-    const std::optional<std::string> body = phases.parsed->select_first(phases.css_text);
+    phases.selectors = {clip2md::parse_css_selector(phases.ccs_head + "::text"),
+                        clip2md::parse_css_selector(phases.css_text)};
+    const std::vector<std::optional<std::string>> found =
+        clip2md::select_on_page(phases.text, phases.selectors);
+    const std::optional<std::string>& title = found[0];
+    const std::optional<std::string>& body = found[1];
     if (!title || !body) {
         throw std::runtime_error("the selectors find no title or no body in " + url);
     }
@@ -144,24 +146,15 @@ void time_decode(benchmark::State& state, const PagePhases* phases) {
     count_page_bytes(state, *phases);
 }
 
-// Building the document and freeing it again, as the program does once per article.
-void time_parse(benchmark::State& state, const PagePhases* phases) {
-    for (auto _ : state) {
-        const clip2md::HtmlPage page(phases->text);
-        benchmark::DoNotOptimize(&page);
-    }
-    count_page_bytes(state, *phases);
-}
-
-// Both queries, the title's filter and the body's serialisation.
+// One pass of the parser over the page that finds and writes out the title and the body, and
+// the title's filter. Each round parses a copy of the text, which the program moves instead.
 void time_select(benchmark::State& state, const PagePhases* phases) {
     for (auto _ : state) {
-        const std::optional<std::string> title =
-            phases->parsed->select_first(phases->ccs_head + "::text");
-        const std::string filtered = clip2md::filter_title(title.value());
-        const std::optional<std::string> body = phases->parsed->select_first(phases->css_text);
+        const std::vector<std::optional<std::string>> found =
+            clip2md::select_on_page(phases->text, phases->selectors);
+        const std::string filtered = clip2md::filter_title(found[0].value());
         benchmark::DoNotOptimize(filtered.data());
-        benchmark::DoNotOptimize(body.value().data());
+        benchmark::DoNotOptimize(found[1].value().data());
     }
     count_page_bytes(state, *phases);
     state.counters["body_bytes"] = static_cast<double>(phases->body.size());
@@ -229,11 +222,10 @@ void register_phases(std::string_view page_name, const PagePhases& phases,
     };
     add("1_download", time_download);
     add("2_decode", time_decode);
-    add("3_parse", time_parse);
-    add("4_select", time_select);
-    add("5_clean_up", time_clean_up);
-    add("6_convert", time_convert);
-    add("7_write", time_write, &folder);
+    add("3_select", time_select);
+    add("4_clean_up", time_clean_up);
+    add("5_convert", time_convert);
+    add("6_write", time_write, &folder);
     add("extract", time_extract);
     add("whole", time_whole, &folder);
 }

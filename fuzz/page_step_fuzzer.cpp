@@ -1,19 +1,25 @@
 // The page step on any bytes, without network: decoding, parsing, selecting the title and the
 // body with each site's selectors, cleaning, converting, and the file name and content. No
-// crash, hang or leak; the file content is well-formed UTF-8 and starts with "#" and the title,
-// the title holds only the characters a file name may keep, and the name fits.
+// crash, hang or leak; the title and the body selected are those that the same queries select
+// on the whole parsed document; the file content is well-formed UTF-8 and starts with "#" and
+// the title, the title holds only the characters a file name may keep, and the name fits.
 //
 // The first byte of the input picks the Content-Type header, so that every charset the program
 // knows, unknown ones and none at all are tried; the rest is the page.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "article_error.hpp"
 #include "article_file.hpp"
 #include "article_page.hpp"
+#include "css_selector.hpp"
+#include "dom_selection.hpp"
 #include "finding.hpp"
+#include "page_charset.hpp"
+#include "page_selection.hpp"
 #include "platform/charset_table.hpp"
 #include "sites.hpp"
 #include "utf8.hpp"
@@ -77,6 +83,27 @@ void check_article(std::string_view page, const clip2md::Article& article) {
     }
 }
 
+std::string_view shown(const std::optional<std::string>& answer) {
+    return answer ? std::string_view(*answer) : std::string_view("(nothing)");
+}
+
+void check_selection(std::string_view page, const std::string& text, const clip2md::Site& site) {
+    const clip2md::CssSelector selectors[] = {
+        clip2md::parse_css_selector(std::string(site.ccs_head) + "::text"),
+        clip2md::parse_css_selector(site.css_text)};
+    const auto found = clip2md::select_on_page(text, selectors);
+    for (std::size_t i = 0; i < std::size(selectors); ++i) {
+        const std::optional<std::string> on_document =
+            clip2md::testing_support::dom_select_first(text, selectors[i]);
+        if (found[i] != on_document) {
+            fuzz::report_finding("the page selection differs from the document's", page,
+                                 {{"site", site.marker},
+                                  {"selected", shown(found[i])},
+                                  {"on the document", shown(on_document)}});
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -85,7 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string header = content_type(data[0]);
     const std::string_view page(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string text = clip2md::decode_page(std::string(page), header);
     for (const clip2md::Site& site : clip2md::SITES) {
+        check_selection(page, text, site);
         try {
             check_article(page, clip2md::extract_article(std::string(page), header, site.ccs_head,
                                                          site.css_text));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "html_page.hpp"
+#include "select_first.hpp"
 
 namespace clip2md {
 namespace {
@@ -56,10 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CleanupCase{"<brx>", "<brx>"}));
 
 TEST(BodyCleanup, WorksOnTheBodyAsTheParserSerialisesIt) {
-    const HtmlPage page(
+    const std::optional<std::string> body = select_first(
         "<div id=b><P>see <A HREF=x>here</A>.<BR>next<br/>last</P>"
-        "<abbr>ab</abbr><ARTICLE>art</ARTICLE></div>");
-    const std::optional<std::string> body = page.select_first("#b");
+        "<abbr>ab</abbr><ARTICLE>art</ARTICLE></div>",
+        "#b");
     ASSERT_TRUE(body);
     EXPECT_EQ(
         clean_body(*body),

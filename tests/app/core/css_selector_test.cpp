@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "html_page.hpp"
+#include "dom_selection.hpp"
+#include "select_first.hpp"
 #include "sites.hpp"
 
 namespace clip2md {
@@ -65,9 +66,8 @@ TEST_P(SiteSelectors, FindTheTitleTextAndTheBodyElement) {
     const SitePage& page = GetParam();
     const Site* site = find_site(page.marker);
     ASSERT_NE(site, nullptr);
-    const HtmlPage html(page.html);
-    EXPECT_EQ(html.select_first(std::string(site->ccs_head) + "::text"), page.title);
-    EXPECT_EQ(html.select_first(site->css_text), page.body);
+    EXPECT_EQ(select_first(page.html, std::string(site->ccs_head) + "::text"), page.title);
+    EXPECT_EQ(select_first(page.html, site->css_text), page.body);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySite, SiteSelectors, testing::ValuesIn(SITE_PAGES));
@@ -89,13 +89,18 @@ struct SelectionCase {
 
 class Selection : public testing::TestWithParam<SelectionCase> {};
 
+// Each case also holds for the same query answered on the whole parsed document.
 TEST_P(Selection, SelectsTheFirstMatchInDocumentOrder) {
     const SelectionCase& c = GetParam();
-    const std::optional<std::string> found = HtmlPage(c.html).select_first(c.selector);
+    const std::optional<std::string> found = select_first(c.html, c.selector);
+    const std::optional<std::string> on_document =
+        testing_support::dom_select_first(c.html, parse_css_selector(c.selector));
     if (c.expected) {
         EXPECT_EQ(found, std::string(*c.expected));
+        EXPECT_EQ(on_document, std::string(*c.expected));
     } else {
         EXPECT_EQ(found, std::nullopt) << *found;
+        EXPECT_EQ(on_document, std::nullopt) << *on_document;
     }
 }
 
@@ -131,7 +136,7 @@ class RejectedSelector : public testing::TestWithParam<std::string_view> {};
 TEST_P(RejectedSelector, ThrowsNamingTheSelector) {
     const std::string_view selector = GetParam();
     try {
-        css_to_xpath(selector);
+        (void)parse_css_selector(selector);
         ADD_FAILURE() << "accepted: " << selector;
     } catch (const CssSelectorError& error) {
         EXPECT_NE(
@@ -148,27 +153,24 @@ INSTANTIATE_TEST_SUITE_P(Syntax, RejectedSelector,
                                          "#", ".1a", "a..b", "#a#", "a\\:b", "a.'b'"));
 
 TEST(RejectedSelector, IsAlsoRejectedByAPageQuery) {
-    const HtmlPage page("<p>x</p>");
-    EXPECT_THROW(page.select_first("p:first-child"), CssSelectorError);
-    EXPECT_THROW(HtmlPage("").select_first("p["), CssSelectorError);
+    EXPECT_THROW(select_first("<p>x</p>", "p:first-child"), CssSelectorError);
+    EXPECT_THROW(select_first("", "p["), CssSelectorError);
 }
 
-// A type selector becomes an XPath name test, and not every CSS name is an XPath name: one that
-// starts with a hyphen, holds a character that XML names exclude, or is not UTF-8 at all. Such a
-// selector is either rejected as a selector or selects nothing; it never reaches libxml2 as an
-// expression that does not compile (which fails the page query with another error).
-class NameOutsideXPath : public testing::TestWithParam<std::string_view> {};
+// HTML's tag names are ASCII letters and digits; a type selector that names anything else (one
+// that starts with a hyphen, holds other characters, or is not UTF-8 at all) is either rejected
+// as a selector or selects nothing.
+class NameOutsideHtml : public testing::TestWithParam<std::string_view> {};
 
-TEST_P(NameOutsideXPath, IsRejectedOrSelectsNothing) {
-    const HtmlPage page("<p class=a>x</p>");
+TEST_P(NameOutsideHtml, IsRejectedOrSelectsNothing) {
     try {
-        EXPECT_EQ(page.select_first(GetParam()), std::nullopt);
+        EXPECT_EQ(select_first("<p class=a>x</p>", GetParam()), std::nullopt);
     } catch (const CssSelectorError&) {
         SUCCEED() << "rejected";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TypeSelectors, NameOutsideXPath,
+INSTANTIATE_TEST_SUITE_P(TypeSelectors, NameOutsideHtml,
                          testing::Values("-a", "-", "p > -x", ".a -y", "\u00d7", "\u00b7a",
                                          "a\u2028b", "a\xff"));
 

@@ -1,4 +1,4 @@
-#include "html_page.hpp"
+#include "dom_selection.hpp"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
@@ -7,11 +7,11 @@
 #include <libxml/xpathInternals.h>
 
 #include <climits>
+#include <memory>
+#include <new>
 #include <stdexcept>
 
-#include "css_selector.hpp"
-
-namespace clip2md {
+namespace clip2md::testing_support {
 
 namespace {
 
@@ -19,17 +19,9 @@ void ignore_message(void*, const char*, ...) {}
 
 void ignore_error(void*, xmlErrorPtr) {}
 
-// libxml2 reports what it tolerates on standard error unless told otherwise; the user of a
-// console program has no use for notes about a web page's malformed markup.
-void silence_libxml2() {
-    static const bool silenced = [] {
-        xmlInitParser();
-        xmlSetGenericErrorFunc(nullptr, ignore_message);
-        xmlSetStructuredErrorFunc(nullptr, ignore_error);
-        return true;
-    }();
-    (void)silenced;
-}
+struct DocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
 
 struct XPathContextFree {
     void operator()(xmlXPathContext* context) const { xmlXPathFreeContext(context); }
@@ -58,7 +50,6 @@ std::string serialise(xmlDoc* doc, xmlNode* node) {
         if (!output) {
             throw std::bad_alloc();
         }
-        // Format 0: no white space added, so the markup's line structure stays the page's own.
         htmlNodeDumpFormatOutput(output.get(), doc, node, "UTF-8", 0);
         if (xmlOutputBufferFlush(output.get()) < 0) {
             throw std::runtime_error("libxml2 could not serialise an element");
@@ -68,26 +59,47 @@ std::string serialise(xmlDoc* doc, xmlNode* node) {
                        static_cast<std::size_t>(xmlBufferLength(buffer.get())));
 }
 
+std::string compound_to_xpath(const CompoundSelector& compound) {
+    std::string step = compound.type.empty() ? "*" : compound.type;
+    for (const std::string& name : compound.classes) {
+        step += "[contains(concat(' ', normalize-space(@class), ' '), ' " + name + " ')]";
+    }
+    for (const std::string& id : compound.ids) {
+        step += "[@id='" + id + "']";
+    }
+    return step;
+}
+
 }  // namespace
 
-HtmlPage::HtmlPage(std::string_view utf8_html) {
-    silence_libxml2();
+std::string css_to_xpath(const CssSelector& selector) {
+    std::string xpath;
+    for (const CompoundSelector& compound : selector.compounds) {
+        xpath += xpath.empty() || compound.combinator == Combinator::descendant ? "//" : "/";
+        xpath += compound_to_xpath(compound);
+    }
+    if (selector.selects_text) {
+        xpath += "/text()";
+    }
+    return xpath;
+}
+
+std::optional<std::string> dom_select_first(std::string_view utf8_html,
+                                            const CssSelector& selector) {
+    xmlSetGenericErrorFunc(nullptr, ignore_message);
+    xmlSetStructuredErrorFunc(nullptr, ignore_error);
     if (utf8_html.size() > static_cast<std::size_t>(INT_MAX)) {
         throw std::length_error("the page is too large to parse");
     }
     constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
-                            HTML_PARSE_NOWARNING | HTML_PARSE_IGNORE_ENC;
-    doc_.reset(htmlReadMemory(utf8_html.data(), static_cast<int>(utf8_html.size()), nullptr,
-                              "UTF-8", options));
-}
-
-std::optional<std::string> HtmlPage::select_first(std::string_view selector) const {
-    const std::string xpath = css_to_xpath(selector);
-    if (!doc_) {
+                            HTML_PARSE_NOWARNING | HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
+    const std::unique_ptr<xmlDoc, DocFree> doc(htmlReadMemory(
+        utf8_html.data(), static_cast<int>(utf8_html.size()), nullptr, "UTF-8", options));
+    if (!doc) {
         return std::nullopt;
     }
-    const std::unique_ptr<xmlXPathContext, XPathContextFree> context(
-        xmlXPathNewContext(doc_.get()));
+    const std::string xpath = css_to_xpath(selector);
+    const std::unique_ptr<xmlXPathContext, XPathContextFree> context(xmlXPathNewContext(doc.get()));
     if (!context) {
         throw std::bad_alloc();
     }
@@ -103,10 +115,10 @@ std::optional<std::string> HtmlPage::select_first(std::string_view selector) con
     xmlXPathNodeSetSort(nodes);
     xmlNode* first = nodes->nodeTab[0];
     if (first->type == XML_ELEMENT_NODE) {
-        return serialise(doc_.get(), first);
+        return serialise(doc.get(), first);
     }
     return first->content == nullptr ? std::string()
                                      : std::string(reinterpret_cast<const char*>(first->content));
 }
 
-}  // namespace clip2md
+}  // namespace clip2md::testing_support

@@ -1,0 +1,562 @@
+#include "page_selection.hpp"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/HTMLtree.h>
+#include <libxml/SAX2.h>
+#include <libxml/xmlerror.h>
+
+#include <algorithm>
+#include <climits>
+#include <exception>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string_view>
+
+#include "selector_matching.hpp"
+
+namespace clip2md {
+
+namespace {
+
+void ignore_message(void*, const char*, ...) {}
+
+void ignore_error(void*, xmlErrorPtr) {}
+
+// libxml2 reports what it tolerates on standard error unless told otherwise; the user of a
+// console program has no use for notes about a web page's malformed markup.
+void silence_libxml2() {
+    static const bool silenced = [] {
+        xmlInitParser();
+        xmlSetGenericErrorFunc(nullptr, ignore_message);
+        xmlSetStructuredErrorFunc(nullptr, ignore_error);
+        return true;
+    }();
+    (void)silenced;
+}
+
+struct ParserContextFree {
+    void operator()(htmlParserCtxt* context) const { htmlFreeParserCtxt(context); }
+};
+
+struct DocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+
+struct OutputBufferClose {
+    void operator()(xmlOutputBuffer* output) const { xmlOutputBufferClose(output); }
+};
+
+std::string_view name_of(const xmlNode& element) {
+    return element.name == nullptr ? std::string_view()
+                                   : reinterpret_cast<const char*>(element.name);
+}
+
+// An element open in the parser, with what has been written of it.
+struct OpenElement {
+    xmlNode* node;
+    // Void elements (<br>, <img>) are written as their start tag alone, children or not.
+    bool is_void;
+    // A childless element is written "<p></p>", but "<li>" for the few that the HTML parser's
+    // table marks to save their end tag (except <html> and <body>); one with children always
+    // gets its end tag. These are libxml2's own rules, followed so that writing an element a
+    // piece at a time gives what writing it whole would.
+    bool end_tag_when_childless;
+    xmlNode* last_written_child = nullptr;
+    // The page's first top element after its end: see keeps_after_end().
+    bool kept = false;
+};
+
+// What one selector selects, as the parse goes on.
+struct Answer {
+    // suspended: an element that has ended but may still be added to, see keeps_after_end().
+    enum class State { searching, writing, suspended, done };
+    State state = State::searching;
+    std::size_t depth = 0;          // an element being written: its place among the open ones
+    const xmlNode* text = nullptr;  // a text child found, whose text may still grow
+    std::optional<std::string> value;
+};
+
+class PageScan {
+  public:
+    PageScan(std::string& page, std::span<const CssSelector> selectors)
+        : page_(page), selectors_(selectors), matching_(selectors), answers_(selectors.size()) {}
+
+    std::vector<std::optional<std::string>> run();
+
+  private:
+    static PageScan& of(void* context) {
+        return *static_cast<PageScan*>(static_cast<htmlParserCtxt*>(context)->_private);
+    }
+
+    // The parser's events, each handed on to libxml2's own tree builder first or last.
+    static void on_start_document(void* context);
+    static void on_start_element(void* context, const xmlChar* name, const xmlChar** attributes);
+    static void on_end_element(void* context, const xmlChar* name);
+    static void on_characters(void* context, const xmlChar* text, int length);
+    static void on_cdata(void* context, const xmlChar* text, int length);
+    static void on_ignorable_white_space(void* context, const xmlChar* text, int length);
+    static void on_comment(void* context, const xmlChar* text);
+    static void on_processing_instruction(void* context, const xmlChar* target,
+                                          const xmlChar* data);
+    static int on_output(void* context, const char* bytes, int length);
+
+    // Runs one event of ours; an exception stops the parse and is thrown again once libxml2
+    // has returned, as it must not pass through libxml2's C code.
+    template <typename Event>
+    void guarded(Event&& event) {
+        if (failure_) {
+            return;
+        }
+        try {
+            event();
+        } catch (...) {
+            fail(std::current_exception());
+        }
+    }
+
+    void fail(std::exception_ptr failure) {
+        if (!failure_) {
+            failure_ = std::move(failure);
+        }
+        xmlStopParser(context_.get());
+    }
+
+    void follow_parser();
+    void element_opened(xmlNode* parent);
+    void element_closing();
+    bool keeps_after_end(const xmlNode& element) const;
+    void finish_innermost();
+    void element_closed(xmlNode* element);
+    void suspend_innermost_answers();
+    void resume_innermost_answers();
+    void text_added();
+    void settle_texts();
+    void finish_open_answers();
+
+    void write_start_tag(const OpenElement& element);
+    void write_new_children(OpenElement& element);
+    void write_end_tag(const OpenElement& element);
+    void check_output() const;
+
+    std::string& page_;
+    std::size_t page_size_ = 0;
+    std::span<const CssSelector> selectors_;
+    SelectorMatching matching_;
+    std::vector<Answer> answers_;
+    std::vector<OpenElement> open_;
+    std::size_t writing_ = 0;     // answers being written
+    std::size_t unanswered_ = 0;  // answers not done yet
+    std::exception_ptr failure_;
+    xmlDoc* doc_ = nullptr;  // the document that libxml2 builds; the parser gives it up at the end
+    xmlSAXHandler builder_{};  // libxml2's tree builder, which every event still reaches
+    std::unique_ptr<htmlParserCtxt, ParserContextFree> context_;
+    std::unique_ptr<xmlOutputBuffer, OutputBufferClose> output_;  // closed before the answers
+};
+
+std::vector<std::optional<std::string>> PageScan::run() {
+    silence_libxml2();
+    if (page_.size() > static_cast<std::size_t>(INT_MAX)) {
+        throw std::length_error("the page is too large to parse");
+    }
+    std::vector<std::optional<std::string>> values(selectors_.size());
+    // libxml2 makes no document of an empty text.
+    if (page_.empty() || selectors_.empty()) {
+        return values;
+    }
+    page_size_ = page_.size();
+    context_.reset(htmlNewParserCtxt());
+    output_.reset(xmlOutputBufferCreateIO(on_output, nullptr, this, nullptr));
+    if (!context_ || !output_) {
+        throw std::bad_alloc();
+    }
+    context_->_private = this;
+    builder_ = *context_->sax;
+    xmlSAXHandler& handler = *context_->sax;
+    handler.startDocument = on_start_document;
+    handler.startElement = on_start_element;
+    handler.endElement = on_end_element;
+    handler.characters = on_characters;
+    handler.cdataBlock = on_cdata;
+    handler.ignorableWhitespace = on_ignorable_white_space;
+    handler.comment = on_comment;
+    handler.processingInstruction = on_processing_instruction;
+    unanswered_ = answers_.size();
+
+    // Without XML_PARSE_HUGE, libxml2 stops at elements nested 256 deep and cuts text nodes at
+    // 10 MB, and the rest of the page would be lost without a word; the download's size cap
+    // bounds the page instead.
+    constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
+                            HTML_PARSE_NOWARNING | HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
+    const std::unique_ptr<xmlDoc, DocFree> doc(htmlCtxtReadMemory(
+        context_.get(), page_.data(), static_cast<int>(page_.size()), nullptr, "UTF-8", options));
+    guarded([&] {
+        follow_parser();
+        settle_texts();
+        finish_open_answers();
+    });
+
+    if (failure_) {
+        std::rethrow_exception(failure_);
+    }
+    check_output();
+    for (std::size_t i = 0; i < answers_.size(); ++i) {
+        values[i] = std::move(answers_[i].value);
+    }
+    return values;
+}
+
+void PageScan::on_start_document(void* context) {
+    PageScan& scan = of(context);
+    scan.builder_.startDocument(context);
+    scan.doc_ = scan.context_->myDoc;
+    // The parser has its own copy of the text by now.
+    std::string().swap(scan.page_);
+}
+
+void PageScan::on_start_element(void* context, const xmlChar* name, const xmlChar** attributes) {
+    PageScan& scan = of(context);
+    xmlNode* const parent = scan.context_->node;
+    scan.guarded([&] {
+        scan.follow_parser();
+        scan.settle_texts();
+        if (scan.writing_ > 0 && parent != nullptr) {
+            scan.write_new_children(scan.open_.back());
+        }
+    });
+    scan.builder_.startElement(context, name, attributes);
+    scan.guarded([&] { scan.element_opened(parent); });
+}
+
+void PageScan::on_end_element(void* context, const xmlChar* name) {
+    PageScan& scan = of(context);
+    xmlNode* const element = scan.context_->node;
+    // With no element open the parser's own handler does nothing either.
+    scan.guarded([&] {
+        scan.follow_parser();
+        if (element != nullptr) {
+            scan.element_closing();
+        }
+    });
+    scan.builder_.endElement(context, name);
+    scan.guarded([&] {
+        if (element != nullptr) {
+            scan.element_closed(element);
+        }
+    });
+}
+
+void PageScan::on_characters(void* context, const xmlChar* text, int length) {
+    PageScan& scan = of(context);
+    scan.guarded([&] { scan.follow_parser(); });
+    scan.builder_.characters(context, text, length);
+    scan.guarded([&] { scan.text_added(); });
+}
+
+void PageScan::on_cdata(void* context, const xmlChar* text, int length) {
+    PageScan& scan = of(context);
+    scan.guarded([&] { scan.follow_parser(); });
+    scan.builder_.cdataBlock(context, text, length);
+    scan.guarded([&] { scan.text_added(); });
+}
+
+void PageScan::on_ignorable_white_space(void* context, const xmlChar* text, int length) {
+    PageScan& scan = of(context);
+    scan.guarded([&] { scan.follow_parser(); });
+    scan.builder_.ignorableWhitespace(context, text, length);
+    scan.guarded([&] { scan.text_added(); });
+}
+
+void PageScan::on_comment(void* context, const xmlChar* text) {
+    PageScan& scan = of(context);
+    scan.guarded([&] {
+        scan.follow_parser();
+        scan.settle_texts();
+    });
+    scan.builder_.comment(context, text);
+}
+
+void PageScan::on_processing_instruction(void* context, const xmlChar* target,
+                                         const xmlChar* data) {
+    PageScan& scan = of(context);
+    scan.guarded([&] {
+        scan.follow_parser();
+        scan.settle_texts();
+    });
+    scan.builder_.processingInstruction(context, target, data);
+}
+
+int PageScan::on_output(void* context, const char* bytes, int length) {
+    PageScan& scan = *static_cast<PageScan*>(context);
+    try {
+        for (Answer& answer : scan.answers_) {
+            if (answer.state == Answer::State::writing) {
+                answer.value->append(bytes, static_cast<std::size_t>(length));
+            }
+        }
+    } catch (...) {
+        scan.fail(std::current_exception());
+        return -1;
+    }
+    return length;
+}
+
+// libxml2 drops an element whose start tag the page ends inside without telling its handler
+// (the element stays in the document): the elements open here that the parser no longer has
+// open are closed as if it had said so.
+void PageScan::follow_parser() {
+    while (!open_.empty() && open_.back().node != context_->node && !open_.back().kept) {
+        element_closing();
+        element_closed(open_.back().node);
+    }
+    if (context_->node != nullptr && (open_.empty() || open_.back().node != context_->node)) {
+        throw std::logic_error("the HTML parser has an element open that it did not open");
+    }
+}
+
+void PageScan::element_opened(xmlNode* parent) {
+    xmlNode* const element = context_->node;
+    if (element == nullptr || element == parent) {
+        // libxml2 ran out of memory making the element.
+        throw std::bad_alloc();
+    }
+    bool child_of_innermost = parent != nullptr;
+    if (parent == nullptr && !open_.empty() && element->parent == open_.back().node) {
+        // Added to the kept first top element, after what it got before its end.
+        child_of_innermost = true;
+        resume_innermost_answers();
+        if (writing_ > 0) {
+            write_new_children(open_.back());
+        }
+    }
+    matching_.open(*element, child_of_innermost);
+    open_.push_back(OpenElement{element, false, true});
+    for (std::size_t i = 0; i < answers_.size(); ++i) {
+        Answer& answer = answers_[i];
+        if (answer.state == Answer::State::searching && !selectors_[i].selects_text &&
+            matching_.innermost_matches(i)) {
+            // What is written so far belongs to the answers begun before.
+            if (writing_ > 0 && xmlOutputBufferFlush(output_.get()) < 0) {
+                check_output();
+            }
+            answer.state = Answer::State::writing;
+            answer.depth = open_.size() - 1;
+            answer.value.emplace();
+            // An element is written about as long as it was in the page, and what is left of
+            // the page is the most it can have in it but for escapes: room for that, made at
+            // once, saves copying the answer over as it grows, and costs no memory that is not
+            // written to.
+            answer.value->reserve(page_size_ - static_cast<std::size_t>(std::max<long>(
+                                                   0, xmlByteConsumed(context_.get()))));
+            ++writing_;
+        }
+    }
+    if (writing_ > 0) {
+        OpenElement& opened = open_.back();
+        const htmlElemDesc* const info = htmlTagLookup(element->name);
+        const std::string_view name = name_of(*element);
+        opened.is_void = info != nullptr && info->empty != 0;
+        opened.end_tag_when_childless =
+            !(info != nullptr && info->saveEndTag != 0 && name != "html" && name != "body");
+        write_start_tag(opened);
+    }
+}
+
+void PageScan::element_closing() {
+    settle_texts();
+    if (keeps_after_end(*open_.back().node)) {
+        open_.back().kept = true;
+        suspend_innermost_answers();
+        return;
+    }
+    finish_innermost();
+}
+
+// What the parser finds after the end of the page's top element (after "</html>") it adds to
+// the document's first child when that is an element: the top element gets children after its
+// end. So it is kept open here until the page ends, for what comes to be matched and written as
+// it will be in the document.
+bool PageScan::keeps_after_end(const xmlNode& element) const {
+    return element.parent == reinterpret_cast<const xmlNode*>(doc_) && doc_->children == &element;
+}
+
+// Writes the rest of the innermost open element, and ends the answers that it is.
+void PageScan::finish_innermost() {
+    if (writing_ == 0) {
+        return;
+    }
+    OpenElement& element = open_.back();
+    write_new_children(element);
+    write_end_tag(element);
+    const std::size_t depth = open_.size() - 1;
+    for (Answer& answer : answers_) {
+        if (answer.state == Answer::State::writing && answer.depth == depth) {
+            if (xmlOutputBufferFlush(output_.get()) < 0) {
+                check_output();
+            }
+            answer.state = Answer::State::done;
+            --writing_;
+            --unanswered_;
+        }
+    }
+}
+
+// A closed element has been written where it had to be, and only the order of nodes still
+// matters to the parser (it looks at the last child of the open element to decide whether white
+// space is text), so the element keeps its place, as an empty shell, and all before it goes.
+void PageScan::element_closed(xmlNode* element) {
+    if (open_.back().kept) {
+        return;
+    }
+    xmlFreeNodeList(element->children);
+    element->children = nullptr;
+    element->last = nullptr;
+    xmlFreePropList(element->properties);
+    element->properties = nullptr;
+    if (element->parent != nullptr && element->parent->type == XML_ELEMENT_NODE) {
+        while (element->prev != nullptr) {
+            xmlNode* const earlier = element->prev;
+            xmlUnlinkNode(earlier);
+            xmlFreeNode(earlier);
+        }
+    }
+    matching_.close();
+    open_.pop_back();
+    if (!open_.empty() && element->parent == open_.back().node) {
+        open_.back().last_written_child = element;
+        if (open_.back().kept) {
+            suspend_innermost_answers();
+        }
+    }
+    if (unanswered_ == 0) {
+        xmlStopParser(context_.get());
+    }
+}
+
+void PageScan::suspend_innermost_answers() {
+    const std::size_t depth = open_.size() - 1;
+    for (Answer& answer : answers_) {
+        if (answer.state == Answer::State::writing && answer.depth == depth) {
+            if (xmlOutputBufferFlush(output_.get()) < 0) {
+                check_output();
+            }
+            answer.state = Answer::State::suspended;
+            --writing_;
+        }
+    }
+}
+
+void PageScan::resume_innermost_answers() {
+    const std::size_t depth = open_.size() - 1;
+    for (Answer& answer : answers_) {
+        if (answer.state == Answer::State::suspended && answer.depth == depth) {
+            answer.state = Answer::State::writing;
+            ++writing_;
+        }
+    }
+}
+
+void PageScan::text_added() {
+    if (open_.empty() || open_.back().node != context_->node) {
+        return;
+    }
+    const xmlNode* const last = context_->node->last;
+    if (last == nullptr || (last->type != XML_TEXT_NODE && last->type != XML_CDATA_SECTION_NODE)) {
+        return;
+    }
+    for (std::size_t i = 0; i < answers_.size(); ++i) {
+        Answer& answer = answers_[i];
+        if (answer.state == Answer::State::searching && answer.text == nullptr &&
+            selectors_[i].selects_text && matching_.innermost_matches(i)) {
+            answer.text = last;
+        }
+    }
+}
+
+// A text node grows while more characters arrive for it; any other event ends it.
+void PageScan::settle_texts() {
+    for (Answer& answer : answers_) {
+        if (answer.text != nullptr && answer.state == Answer::State::searching) {
+            answer.value = answer.text->content == nullptr
+                               ? std::string()
+                               : std::string(reinterpret_cast<const char*>(answer.text->content));
+            answer.state = Answer::State::done;
+            --unanswered_;
+        }
+    }
+}
+
+// The parser closes every element at the end of the page but the kept top element; should it
+// have stopped short, the elements being written are finished as they stand, as a document
+// would have held them.
+void PageScan::finish_open_answers() {
+    while (!open_.empty()) {
+        if (open_.back().kept) {
+            resume_innermost_answers();
+        }
+        finish_innermost();
+        matching_.close();
+        open_.pop_back();
+    }
+}
+
+// The element has no children yet: libxml2 writes it whole, and the end tag that a childless
+// element gets comes off again, to follow its children.
+void PageScan::write_start_tag(const OpenElement& element) {
+    htmlNodeDumpFormatOutput(output_.get(), doc_, element.node, "UTF-8", 0);
+    if (element.is_void || !element.end_tag_when_childless) {
+        return;
+    }
+    if (xmlOutputBufferFlush(output_.get()) < 0) {
+        check_output();
+    }
+    const std::string end_tag = "</" + std::string(name_of(*element.node)) + ">";
+    for (Answer& answer : answers_) {
+        if (answer.state == Answer::State::writing) {
+            if (!answer.value->ends_with(end_tag)) {
+                throw std::logic_error("libxml2 wrote an element in an unexpected form");
+            }
+            answer.value->resize(answer.value->size() - end_tag.size());
+        }
+    }
+}
+
+// Text, comments and processing instructions are complete once a sibling follows them or their
+// parent closes; elements were written as they opened and closed.
+void PageScan::write_new_children(OpenElement& element) {
+    if (element.is_void) {
+        return;
+    }
+    xmlNode* child = element.last_written_child == nullptr ? element.node->children
+                                                           : element.last_written_child->next;
+    for (; child != nullptr; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE) {
+            htmlNodeDumpFormatOutput(output_.get(), doc_, child, "UTF-8", 0);
+        }
+        element.last_written_child = child;
+    }
+}
+
+void PageScan::write_end_tag(const OpenElement& element) {
+    if (element.is_void || (element.node->children == nullptr && !element.end_tag_when_childless)) {
+        return;
+    }
+    xmlOutputBufferWriteString(output_.get(), "</");
+    xmlOutputBufferWriteString(output_.get(), reinterpret_cast<const char*>(element.node->name));
+    xmlOutputBufferWriteString(output_.get(), ">");
+}
+
+void PageScan::check_output() const {
+    if (output_->error != 0) {
+        throw std::runtime_error("libxml2 could not serialise an element");
+    }
+}
+
+}  // namespace
+
+std::vector<std::optional<std::string>> select_on_page(std::string utf8_html,
+                                                       std::span<const CssSelector> selectors) {
+    return PageScan(utf8_html, selectors).run();
+}
+
+}  // namespace clip2md

@@ -1,0 +1,27 @@
+// Finding what CSS selectors select on a downloaded page, in one pass of libxml2's HTML parser.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "css_selector.hpp"
+
+namespace clip2md {
+
+// For each selector, in order, the first node in document order that it selects: for a selector
+// ending in "::text", the text of the first text child of an element it matches; otherwise the
+// first element it matches, serialised as libxml2 writes HTML (its own start and end tags, tag
+// names in lower case, void elements such as <br> without a slash, no white space added).
+// Nothing where a selector selects nothing.
+//
+// The page is parsed by libxml2's error-tolerant HTML parser, which never reaches the network and
+// prints nothing; a declaration of another charset inside the page is ignored, the text having
+// been decoded already. A parsed page is many times the size of its text, so it is never held
+// whole: utf8_html is freed once the parser has its own copy, elements are written out and freed
+// as they close, and parsing stops as soon as every selector has its answer.
+std::vector<std::optional<std::string>> select_on_page(std::string utf8_html,
+                                                       std::span<const CssSelector> selectors);
+
+}  // namespace clip2md
