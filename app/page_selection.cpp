@@ -3,6 +3,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
 #include <libxml/SAX2.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
@@ -79,7 +80,7 @@ struct Answer {
 
 class PageScan {
   public:
-    PageScan(std::string& page, std::span<const CssSelector> selectors)
+    PageScan(const std::string& page, std::span<const CssSelector> selectors)
         : page_(page), selectors_(selectors), matching_(selectors), answers_(selectors.size()) {}
 
     std::vector<std::optional<std::string>> run();
@@ -136,11 +137,11 @@ class PageScan {
 
     void write_start_tag(const OpenElement& element);
     void write_new_children(OpenElement& element);
+    void write_text(const xmlNode& text);
     void write_end_tag(const OpenElement& element);
     void check_output() const;
 
-    std::string& page_;
-    std::size_t page_size_ = 0;
+    const std::string& page_;
     std::span<const CssSelector> selectors_;
     SelectorMatching matching_;
     std::vector<Answer> answers_;
@@ -164,7 +165,6 @@ std::vector<std::optional<std::string>> PageScan::run() {
     if (page_.empty() || selectors_.empty()) {
         return values;
     }
-    page_size_ = page_.size();
     context_.reset(htmlNewParserCtxt());
     output_.reset(xmlOutputBufferCreateIO(on_output, nullptr, this, nullptr));
     if (!context_ || !output_) {
@@ -188,8 +188,29 @@ std::vector<std::optional<std::string>> PageScan::run() {
     // bounds the page instead.
     constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
                             HTML_PARSE_NOWARNING | HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
-    const std::unique_ptr<xmlDoc, DocFree> doc(htmlCtxtReadMemory(
-        context_.get(), page_.data(), static_cast<int>(page_.size()), nullptr, "UTF-8", options));
+    // libxml2 reads its own copy of the text. Told that the text is UTF-8 with a named charset,
+    // it would also convert it from UTF-8 to UTF-8 into a second copy; it is well-formed UTF-8,
+    // and the parser is told so directly (the page's own declarations are ignored).
+    xmlParserInputBuffer* const buffer = xmlParserInputBufferCreateMem(
+        page_.data(), static_cast<int>(page_.size()), XML_CHAR_ENCODING_NONE);
+    if (buffer == nullptr) {
+        throw std::bad_alloc();
+    }
+    xmlParserInput* const input =
+        xmlNewIOInputStream(context_.get(), buffer, XML_CHAR_ENCODING_NONE);
+    if (input == nullptr) {
+        xmlFreeParserInputBuffer(buffer);
+        throw std::bad_alloc();
+    }
+    if (inputPush(context_.get(), input) < 0) {
+        xmlFreeInputStream(input);
+        throw std::bad_alloc();
+    }
+    context_->charset = XML_CHAR_ENCODING_UTF8;
+    htmlCtxtUseOptions(context_.get(), options);
+    htmlParseDocument(context_.get());
+    const std::unique_ptr<xmlDoc, DocFree> doc(context_->myDoc);
+    context_->myDoc = nullptr;
     guarded([&] {
         follow_parser();
         settle_texts();
@@ -210,8 +231,6 @@ void PageScan::on_start_document(void* context) {
     PageScan& scan = of(context);
     scan.builder_.startDocument(context);
     scan.doc_ = scan.context_->myDoc;
-    // The parser has its own copy of the text by now.
-    std::string().swap(scan.page_);
 }
 
 void PageScan::on_start_element(void* context, const xmlChar* name, const xmlChar** attributes) {
@@ -346,8 +365,8 @@ void PageScan::element_opened(xmlNode* parent) {
             // the page is the most it can have in it but for escapes: room for that, made at
             // once, saves copying the answer over as it grows, and costs no memory that is not
             // written to.
-            answer.value->reserve(page_size_ - static_cast<std::size_t>(std::max<long>(
-                                                   0, xmlByteConsumed(context_.get()))));
+            answer.value->reserve(page_.size() - static_cast<std::size_t>(std::max<long>(
+                                                     0, xmlByteConsumed(context_.get()))));
             ++writing_;
         }
     }
@@ -530,11 +549,53 @@ void PageScan::write_new_children(OpenElement& element) {
     xmlNode* child = element.last_written_child == nullptr ? element.node->children
                                                            : element.last_written_child->next;
     for (; child != nullptr; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE) {
+        if (child->type == XML_TEXT_NODE) {
+            write_text(*child);
+        } else if (child->type != XML_ELEMENT_NODE) {
             htmlNodeDumpFormatOutput(output_.get(), doc_, child, "UTF-8", 0);
         }
         element.last_written_child = child;
     }
+}
+
+// Text as libxml2 writes it into an HTML document, without the copy that it makes of each text
+// on the way: "<", ">" and "&" escaped, the control characters that XML has no place for left
+// out, everything else as it is; raw inside <script> and <style>.
+void PageScan::write_text(const xmlNode& text) {
+    if (text.content == nullptr) {
+        return;
+    }
+    const char* const content = reinterpret_cast<const char*>(text.content);
+    const bool raw =
+        text.name == xmlStringTextNoenc ||
+        (text.parent != nullptr &&
+         (xmlStrcasecmp(text.parent->name, reinterpret_cast<const xmlChar*>("script")) == 0 ||
+          xmlStrcasecmp(text.parent->name, reinterpret_cast<const xmlChar*>("style")) == 0));
+    if (raw) {
+        xmlOutputBufferWriteString(output_.get(), content);
+        return;
+    }
+    const char* run = content;
+    const char* at = content;
+    for (; *at != '\0'; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        const char* replacement = nullptr;
+        if (c == '<') {
+            replacement = "&lt;";
+        } else if (c == '>') {
+            replacement = "&gt;";
+        } else if (c == '&') {
+            replacement = "&amp;";
+        } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            replacement = "";
+        } else {
+            continue;
+        }
+        xmlOutputBufferWrite(output_.get(), static_cast<int>(at - run), run);
+        xmlOutputBufferWriteString(output_.get(), replacement);
+        run = at + 1;
+    }
+    xmlOutputBufferWrite(output_.get(), static_cast<int>(at - run), run);
 }
 
 void PageScan::write_end_tag(const OpenElement& element) {
@@ -554,7 +615,7 @@ void PageScan::check_output() const {
 
 }  // namespace
 
-std::vector<std::optional<std::string>> select_on_page(std::string utf8_html,
+std::vector<std::optional<std::string>> select_on_page(const std::string& utf8_html,
                                                        std::span<const CssSelector> selectors) {
     return PageScan(utf8_html, selectors).run();
 }

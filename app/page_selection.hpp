@@ -19,9 +19,9 @@ namespace clip2md {
 // The page is parsed by libxml2's error-tolerant HTML parser, which never reaches the network and
 // prints nothing; a declaration of another charset inside the page is ignored, the text having
 // been decoded already. A parsed page is many times the size of its text, so it is never held
-// whole: utf8_html is freed once the parser has its own copy, elements are written out and freed
-// as they close, and parsing stops as soon as every selector has its answer.
-std::vector<std::optional<std::string>> select_on_page(std::string utf8_html,
+// whole: elements are written out and freed as they close, and parsing stops as soon as every
+// selector has its answer.
+std::vector<std::optional<std::string>> select_on_page(const std::string& utf8_html,
                                                        std::span<const CssSelector> selectors);
 
 }  // namespace clip2md

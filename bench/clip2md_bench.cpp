@@ -147,7 +147,7 @@ void time_decode(benchmark::State& state, const PagePhases* phases) {
 }
 
 // One pass of the parser over the page that finds and writes out the title and the body, and
-// the title's filter. Each round parses a copy of the text, which the program moves instead.
+// the title's filter.
 void time_select(benchmark::State& state, const PagePhases* phases) {
     for (auto _ : state) {
         const std::vector<std::optional<std::string>> found =

@@ -273,7 +273,7 @@ class PageGenerator {
             "a", "b", "a b", "title-article", " post-content\t", "x-a", "", "a\nb", "\u3000a"};
         static constexpr std::array<std::string_view, 4> ids = {"root", "cb_post_title_url", "a",
                                                                 ""};
-        static constexpr std::array<std::string_view, 16> texts = {"x",
+        static constexpr std::array<std::string_view, 17> texts = {"x",
                                                                    " ",
                                                                    "\n",
                                                                    "  \n ",
@@ -288,7 +288,8 @@ class PageGenerator {
                                                                    "<![CDATA[z]]>",
                                                                    "<script>a<b&&</x></script>",
                                                                    "<style>p>a{}</style>",
-                                                                   "<!DOCTYPE html>"};
+                                                                   "<!DOCTYPE html>",
+                                                                   "&#1;\x01\x0b\r"};
         switch (pick(4)) {
             case 0:
             case 1: {
