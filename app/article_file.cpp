@@ -1,5 +1,6 @@
 #include "article_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -58,15 +59,18 @@ std::string article_file_name(std::string_view title) {
 
 std::string article_file_content(std::string_view title, std::string_view markdown) {
     const std::string_view line_end = platform::text_line_end();
-    std::string content = "#";
+    const auto lines = static_cast<std::size_t>(std::count(markdown.begin(), markdown.end(), '\n'));
+    std::string content;
+    content.reserve(1 + title.size() + markdown.size() + lines * (line_end.size() - 1));
+    content += '#';
     content += title;
-    for (char c : markdown) {
-        if (c == '\n') {
-            content += line_end;
-        } else {
-            content += c;
-        }
+    std::size_t from = 0;
+    for (std::size_t at = markdown.find('\n'); at != std::string_view::npos;
+         from = at + 1, at = markdown.find('\n', from)) {
+        content.append(markdown.substr(from, at - from));
+        content.append(line_end);
     }
+    content.append(markdown.substr(from));
     return content;
 }
 

@@ -7,9 +7,11 @@
 #include "messages.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/console.hpp"
+#include "platform/http.hpp"
 
 int main() {
     using namespace clip2md;
+    platform::prepare_http();
     // The address already on the clipboard at start is handled at once, before any prompt.
     std::string text = platform::read_clipboard();
     for (;;) {

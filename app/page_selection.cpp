@@ -519,9 +519,17 @@ void PageScan::finish_open_answers() {
     }
 }
 
-// The element has no children yet: libxml2 writes it whole, and the end tag that a childless
-// element gets comes off again, to follow its children.
+// Without attributes the start tag is "<name>" whatever follows. Otherwise the element, which
+// has no children yet, is written whole by libxml2, and the end tag that a childless element
+// gets comes off again, to follow its children.
 void PageScan::write_start_tag(const OpenElement& element) {
+    const xmlNode& node = *element.node;
+    if (node.properties == nullptr && node.ns == nullptr && node.nsDef == nullptr) {
+        xmlOutputBufferWriteString(output_.get(), "<");
+        xmlOutputBufferWriteString(output_.get(), reinterpret_cast<const char*>(node.name));
+        xmlOutputBufferWriteString(output_.get(), ">");
+        return;
+    }
     htmlNodeDumpFormatOutput(output_.get(), doc_, element.node, "UTF-8", 0);
     if (element.is_void || !element.end_tag_when_childless) {
         return;

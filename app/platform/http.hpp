@@ -38,6 +38,11 @@ class HttpError : public std::runtime_error {
     HttpFailure failure_;
 };
 
+// Sets the HTTP library up, as it asks, once and before any other thread runs. http_get does it
+// when it has not been done; done at start it keeps the set-up of the TLS library out of the
+// time of the first article. A failure here is reported by http_get.
+void prepare_http() noexcept;
+
 // GET url with the given request headers, following up to 10 redirects over http and https
 // only, verifying certificates (CURL_CA_BUNDLE, when set, names the CA file to trust), accepting
 // compressed responses, bounded in time and in body size. The status is not checked here.

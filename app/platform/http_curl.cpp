@@ -108,6 +108,7 @@ HeaderList header_list(const HttpHeaders& headers) {
 }
 
 struct Body {
+    CURL* handle;
     std::string bytes;
     bool too_large = false;
 };
@@ -118,6 +119,16 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     if (body.bytes.size() + length > static_cast<std::size_t>(body_limit)) {
         body.too_large = true;
         return 0;  // anything short of length aborts the transfer
+    }
+    if (body.bytes.empty()) {
+        // Room for the announced length at once rather than copies as the body grows; only a
+        // hint, as a compressed body grows past it.
+        curl_off_t announced = -1;
+        if (curl_easy_getinfo(body.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) ==
+                CURLE_OK &&
+            announced > 0 && announced <= body_limit) {
+            body.bytes.reserve(static_cast<std::size_t>(announced));
+        }
     }
     body.bytes.append(data, length);
     return length;
@@ -170,6 +181,14 @@ void set(CURL* handle, CURLoption option, Value value) {
 
 }  // namespace
 
+void prepare_http() noexcept {
+    try {
+        initialise_curl_once();
+    } catch (const HttpError&) {
+        // Reported by the first request.
+    }
+}
+
 HttpResponse http_get(const std::string& url, const HttpHeaders& headers) {
     initialise_curl_once();
     const std::string address = checked_url(url);
@@ -179,7 +198,7 @@ HttpResponse http_get(const std::string& url, const HttpHeaders& headers) {
     }
     CURL* handle = easy.get();
     const HeaderList request_headers = header_list(headers);
-    Body body;
+    Body body{handle, {}};
     char error_text[CURL_ERROR_SIZE] = "";
 
     set(handle, CURLOPT_URL, address.c_str());
