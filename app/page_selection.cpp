@@ -139,6 +139,8 @@ class PageScan {
     void write_new_children(OpenElement& element);
     void write_text(const xmlNode& text);
     void write_end_tag(const OpenElement& element);
+    void write(std::string_view bytes);
+    void write_with_libxml2(xmlNode* node);
     void check_output() const;
 
     const std::string& page_;
@@ -354,10 +356,6 @@ void PageScan::element_opened(xmlNode* parent) {
         Answer& answer = answers_[i];
         if (answer.state == Answer::State::searching && !selectors_[i].selects_text &&
             matching_.innermost_matches(i)) {
-            // What is written so far belongs to the answers begun before.
-            if (writing_ > 0 && xmlOutputBufferFlush(output_.get()) < 0) {
-                check_output();
-            }
             answer.state = Answer::State::writing;
             answer.depth = open_.size() - 1;
             answer.value.emplace();
@@ -410,9 +408,6 @@ void PageScan::finish_innermost() {
     const std::size_t depth = open_.size() - 1;
     for (Answer& answer : answers_) {
         if (answer.state == Answer::State::writing && answer.depth == depth) {
-            if (xmlOutputBufferFlush(output_.get()) < 0) {
-                check_output();
-            }
             answer.state = Answer::State::done;
             --writing_;
             --unanswered_;
@@ -456,9 +451,6 @@ void PageScan::suspend_innermost_answers() {
     const std::size_t depth = open_.size() - 1;
     for (Answer& answer : answers_) {
         if (answer.state == Answer::State::writing && answer.depth == depth) {
-            if (xmlOutputBufferFlush(output_.get()) < 0) {
-                check_output();
-            }
             answer.state = Answer::State::suspended;
             --writing_;
         }
@@ -525,19 +517,16 @@ void PageScan::finish_open_answers() {
 void PageScan::write_start_tag(const OpenElement& element) {
     const xmlNode& node = *element.node;
     if (node.properties == nullptr && node.ns == nullptr && node.nsDef == nullptr) {
-        xmlOutputBufferWriteString(output_.get(), "<");
-        xmlOutputBufferWriteString(output_.get(), reinterpret_cast<const char*>(node.name));
-        xmlOutputBufferWriteString(output_.get(), ">");
+        write("<");
+        write(name_of(node));
+        write(">");
         return;
     }
-    htmlNodeDumpFormatOutput(output_.get(), doc_, element.node, "UTF-8", 0);
+    write_with_libxml2(element.node);
     if (element.is_void || !element.end_tag_when_childless) {
         return;
     }
-    if (xmlOutputBufferFlush(output_.get()) < 0) {
-        check_output();
-    }
-    const std::string end_tag = "</" + std::string(name_of(*element.node)) + ">";
+    const std::string end_tag = "</" + std::string(name_of(node)) + ">";
     for (Answer& answer : answers_) {
         if (answer.state == Answer::State::writing) {
             if (!answer.value->ends_with(end_tag)) {
@@ -560,7 +549,7 @@ void PageScan::write_new_children(OpenElement& element) {
         if (child->type == XML_TEXT_NODE) {
             write_text(*child);
         } else if (child->type != XML_ELEMENT_NODE) {
-            htmlNodeDumpFormatOutput(output_.get(), doc_, child, "UTF-8", 0);
+            write_with_libxml2(child);
         }
         element.last_written_child = child;
     }
@@ -580,7 +569,7 @@ void PageScan::write_text(const xmlNode& text) {
          (xmlStrcasecmp(text.parent->name, reinterpret_cast<const xmlChar*>("script")) == 0 ||
           xmlStrcasecmp(text.parent->name, reinterpret_cast<const xmlChar*>("style")) == 0));
     if (raw) {
-        xmlOutputBufferWriteString(output_.get(), content);
+        write(content);
         return;
     }
     const char* run = content;
@@ -599,20 +588,37 @@ void PageScan::write_text(const xmlNode& text) {
         } else {
             continue;
         }
-        xmlOutputBufferWrite(output_.get(), static_cast<int>(at - run), run);
-        xmlOutputBufferWriteString(output_.get(), replacement);
+        write(std::string_view(run, static_cast<std::size_t>(at - run)));
+        write(replacement);
         run = at + 1;
     }
-    xmlOutputBufferWrite(output_.get(), static_cast<int>(at - run), run);
+    write(std::string_view(run, static_cast<std::size_t>(at - run)));
 }
 
 void PageScan::write_end_tag(const OpenElement& element) {
     if (element.is_void || (element.node->children == nullptr && !element.end_tag_when_childless)) {
         return;
     }
-    xmlOutputBufferWriteString(output_.get(), "</");
-    xmlOutputBufferWriteString(output_.get(), reinterpret_cast<const char*>(element.node->name));
-    xmlOutputBufferWriteString(output_.get(), ">");
+    write("</");
+    write(name_of(*element.node));
+    write(">");
+}
+
+void PageScan::write(std::string_view bytes) {
+    for (Answer& answer : answers_) {
+        if (answer.state == Answer::State::writing) {
+            answer.value->append(bytes);
+        }
+    }
+}
+
+// libxml2 writes into its output buffer, which is emptied into the answers at once, so that
+// what it writes keeps its place among what is written directly.
+void PageScan::write_with_libxml2(xmlNode* node) {
+    htmlNodeDumpFormatOutput(output_.get(), doc_, node, "UTF-8", 0);
+    if (xmlOutputBufferFlush(output_.get()) < 0) {
+        check_output();
+    }
 }
 
 void PageScan::check_output() const {
