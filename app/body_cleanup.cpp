@@ -38,10 +38,16 @@ std::size_t find_ignoring_case(std::string_view text, std::string_view lower_nee
 }
 
 struct Tag {
-    std::string name;  // lower case
+    std::string_view name;  // as written
     bool is_end;
     std::size_t end;  // one past its ">"
 };
+
+bool name_is(std::string_view name, std::string_view lower) {
+    return name.size() == lower.size() &&
+           std::equal(name.begin(), name.end(), lower.begin(),
+                      [](char c, char l) { return to_lower_ascii(c) == l; });
+}
 
 // The tag that starts with the "<" at markup[lt], or nothing when that "<" starts no tag.
 std::optional<Tag> read_tag(std::string_view markup, std::size_t lt) {
@@ -53,10 +59,11 @@ std::optional<Tag> read_tag(std::string_view markup, std::size_t lt) {
     if (pos >= markup.size() || !is_ascii_letter(markup[pos])) {
         return std::nullopt;
     }
-    std::string name;
+    const std::size_t name_start = pos;
     while (pos < markup.size() && (is_ascii_letter(markup[pos]) || is_ascii_digit(markup[pos]))) {
-        name += to_lower_ascii(markup[pos++]);
+        ++pos;
     }
+    const std::string_view name = markup.substr(name_start, pos - name_start);
     // A quoted attribute value may hold ">".
     char quote = 0;
     bool after_equals = false;
@@ -67,7 +74,7 @@ std::optional<Tag> read_tag(std::string_view markup, std::size_t lt) {
                 quote = 0;
             }
         } else if (c == '>') {
-            return Tag{std::move(name), is_end, pos + 1};
+            return Tag{name, is_end, pos + 1};
         } else if (after_equals && (c == '"' || c == '\'')) {
             quote = c;
         }
@@ -82,45 +89,47 @@ std::optional<Tag> read_tag(std::string_view markup, std::size_t lt) {
 
 }  // namespace
 
+// What is kept is copied in runs, up to each tag that changes.
 std::string clean_body(std::string_view markup) {
     std::string out;
     out.reserve(markup.size());
+    std::size_t copied = 0;  // markup before this is in out
+    const auto replace = [&](std::size_t from, std::size_t to, std::string_view with) {
+        out.append(markup.substr(copied, from - copied));
+        out.append(with);
+        copied = to;
+    };
     std::size_t pos = 0;
     while (pos < markup.size()) {
         const std::size_t lt = markup.find('<', pos);
         if (lt == std::string_view::npos) {
-            out.append(markup.substr(pos));
             break;
         }
-        out.append(markup.substr(pos, lt - pos));
-        if (markup.substr(lt).starts_with("<!--")) {
+        if (markup.compare(lt, 4, "<!--") == 0) {
             const std::size_t close = markup.find("-->", lt + 4);
             pos = close == std::string_view::npos ? markup.size() : close + 3;
-            out.append(markup.substr(lt, pos - lt));
             continue;
         }
         const std::optional<Tag> tag = read_tag(markup, lt);
         if (!tag) {
-            out += '<';
             pos = lt + 1;
             continue;
         }
         pos = tag->end;
-        if (tag->name == "a") {
-            continue;
-        }
-        if (tag->name == "br" && !tag->is_end) {
-            out += '\n';
-            continue;
-        }
-        out.append(markup.substr(lt, pos - lt));
-        if (!tag->is_end && (tag->name == "script" || tag->name == "style")) {
-            const std::size_t raw_end =
-                std::min(find_ignoring_case(markup, "</" + tag->name, pos), markup.size());
-            out.append(markup.substr(pos, raw_end - pos));
-            pos = raw_end;
+        if (name_is(tag->name, "a")) {
+            replace(lt, pos, "");
+        } else if (name_is(tag->name, "br") && !tag->is_end) {
+            replace(lt, pos, "\n");
+        } else if (!tag->is_end) {
+            const std::string_view raw_end_tag = name_is(tag->name, "script")  ? "</script"
+                                                 : name_is(tag->name, "style") ? "</style"
+                                                                               : "";
+            if (!raw_end_tag.empty()) {
+                pos = std::min(find_ignoring_case(markup, raw_end_tag, pos), markup.size());
+            }
         }
     }
+    out.append(markup.substr(copied));
     return out;
 }
 
