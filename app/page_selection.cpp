@@ -7,6 +7,7 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <exception>
 #include <memory>
@@ -52,6 +53,21 @@ std::string_view name_of(const xmlNode& element) {
     return element.name == nullptr ? std::string_view()
                                    : reinterpret_cast<const char*>(element.name);
 }
+
+// What each byte of a text becomes as libxml2 writes it into an HTML document: itself (null),
+// an entity, or nothing (the control characters that XML has no place for).
+constexpr std::array<const char*, 256> TEXT_ESCAPES = [] {
+    std::array<const char*, 256> escapes{};
+    for (unsigned char c = 0; c < 0x20; ++c) {
+        if (c != '\t' && c != '\n' && c != '\r') {
+            escapes[c] = "";
+        }
+    }
+    escapes['<'] = "&lt;";
+    escapes['>'] = "&gt;";
+    escapes['&'] = "&amp;";
+    return escapes;
+}();
 
 // An element open in the parser, with what has been written of it.
 struct OpenElement {
@@ -555,9 +571,8 @@ void PageScan::write_new_children(OpenElement& element) {
     }
 }
 
-// Text as libxml2 writes it into an HTML document, without the copy that it makes of each text
-// on the way: "<", ">" and "&" escaped, the control characters that XML has no place for left
-// out, everything else as it is; raw inside <script> and <style>.
+// Text as libxml2 writes it into an HTML document (see TEXT_ESCAPES), without the copy that it
+// makes of each text on the way; raw inside <script> and <style>.
 void PageScan::write_text(const xmlNode& text) {
     if (text.content == nullptr) {
         return;
@@ -575,17 +590,8 @@ void PageScan::write_text(const xmlNode& text) {
     const char* run = content;
     const char* at = content;
     for (; *at != '\0'; ++at) {
-        const auto c = static_cast<unsigned char>(*at);
-        const char* replacement = nullptr;
-        if (c == '<') {
-            replacement = "&lt;";
-        } else if (c == '>') {
-            replacement = "&gt;";
-        } else if (c == '&') {
-            replacement = "&amp;";
-        } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-            replacement = "";
-        } else {
+        const char* const replacement = TEXT_ESCAPES[static_cast<unsigned char>(*at)];
+        if (replacement == nullptr) {
             continue;
         }
         write(std::string_view(run, static_cast<std::size_t>(at - run)));
