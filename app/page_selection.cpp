@@ -69,6 +69,14 @@ constexpr std::array<const char*, 256> TEXT_ESCAPES = [] {
     return escapes;
 }();
 
+// <script> and <style>, whose text libxml2 writes as it is, in any case.
+bool is_raw_text_element(const xmlChar* name) {
+    // Most names are ruled out by their first letter, without a comparison.
+    return name != nullptr && (name[0] == 's' || name[0] == 'S') &&
+           (xmlStrcasecmp(name, reinterpret_cast<const xmlChar*>("script")) == 0 ||
+            xmlStrcasecmp(name, reinterpret_cast<const xmlChar*>("style")) == 0);
+}
+
 // An element open in the parser, with what has been written of it.
 struct OpenElement {
     xmlNode* node;
@@ -578,11 +586,8 @@ void PageScan::write_text(const xmlNode& text) {
         return;
     }
     const char* const content = reinterpret_cast<const char*>(text.content);
-    const bool raw =
-        text.name == xmlStringTextNoenc ||
-        (text.parent != nullptr &&
-         (xmlStrcasecmp(text.parent->name, reinterpret_cast<const xmlChar*>("script")) == 0 ||
-          xmlStrcasecmp(text.parent->name, reinterpret_cast<const xmlChar*>("style")) == 0));
+    const bool raw = text.name == xmlStringTextNoenc ||
+                     (text.parent != nullptr && is_raw_text_element(text.parent->name));
     if (raw) {
         write(content);
         return;
