@@ -4,6 +4,7 @@
 #include <libxml/HTMLtree.h>
 #include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
+#include <libxml/uri.h>
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
@@ -68,6 +69,45 @@ constexpr std::array<const char*, 256> TEXT_ESCAPES = [] {
     escapes['&'] = "&amp;";
     return escapes;
 }();
+
+struct XmlFree {
+    void operator()(xmlChar* text) const { xmlFree(text); }
+};
+
+// An attribute value as libxml2 escapes it for an HTML document: "<", ">" and "&" as entities,
+// but for "<!--...-->" and "&{...}" (server-side includes and the script entities of old HTML),
+// kept as they are; the control characters that XML has no place for left out.
+std::string escaped_attribute_value(std::string_view value) {
+    std::string escaped;
+    escaped.reserve(value.size());
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        const char c = value[at];
+        if (c == '<') {
+            const std::size_t comment_end =
+                value.compare(at, 4, "<!--") == 0 ? value.find("-->", at) : std::string_view::npos;
+            if (comment_end != std::string_view::npos) {
+                escaped.append(value.substr(at, comment_end + 3 - at));
+                at = comment_end + 2;
+            } else {
+                escaped += "&lt;";
+            }
+        } else if (c == '>') {
+            escaped += "&gt;";
+        } else if (c == '&') {
+            const std::size_t brace_end =
+                value.compare(at, 2, "&{") == 0 ? value.find('}', at) : std::string_view::npos;
+            if (brace_end != std::string_view::npos) {
+                escaped.append(value.substr(at, brace_end + 1 - at));
+                at = brace_end;
+            } else {
+                escaped += "&amp;";
+            }
+        } else if (TEXT_ESCAPES[static_cast<unsigned char>(c)] == nullptr) {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
 
 // <script> and <style>, whose text libxml2 writes as it is, in any case.
 bool is_raw_text_element(const xmlChar* name) {
@@ -148,7 +188,7 @@ class PageScan {
     }
 
     void follow_parser();
-    void element_opened(xmlNode* parent);
+    void element_opened(xmlNode* parent, const xmlChar* const* attributes);
     void element_closing();
     bool keeps_after_end(const xmlNode& element) const;
     void finish_innermost();
@@ -159,7 +199,9 @@ class PageScan {
     void settle_texts();
     void finish_open_answers();
 
-    void write_start_tag(const OpenElement& element);
+    void write_start_tag(const xmlNode& element, const xmlChar* const* attributes);
+    void write_attribute(const xmlNode& element, const xmlChar* name, const xmlChar* value);
+    void write_quoted(std::string_view value);
     void write_new_children(OpenElement& element);
     void write_text(const xmlNode& text);
     void write_end_tag(const OpenElement& element);
@@ -269,8 +311,11 @@ void PageScan::on_start_element(void* context, const xmlChar* name, const xmlCha
             scan.write_new_children(scan.open_.back());
         }
     });
-    scan.builder_.startElement(context, name, attributes);
-    scan.guarded([&] { scan.element_opened(parent); });
+    // The document gets the element without its attributes: they are matched and written from
+    // the parser's report, and nothing reads them from the document, so making and freeing
+    // them there would be work for nothing.
+    scan.builder_.startElement(context, name, nullptr);
+    scan.guarded([&] { scan.element_opened(parent, attributes); });
 }
 
 void PageScan::on_end_element(void* context, const xmlChar* name) {
@@ -359,7 +404,7 @@ void PageScan::follow_parser() {
     }
 }
 
-void PageScan::element_opened(xmlNode* parent) {
+void PageScan::element_opened(xmlNode* parent, const xmlChar* const* attributes) {
     xmlNode* const element = context_->node;
     if (element == nullptr || element == parent) {
         // libxml2 ran out of memory making the element.
@@ -374,7 +419,7 @@ void PageScan::element_opened(xmlNode* parent) {
             write_new_children(open_.back());
         }
     }
-    matching_.open(*element, child_of_innermost);
+    matching_.open(element->name, attributes, child_of_innermost);
     open_.push_back(OpenElement{element, false, true});
     for (std::size_t i = 0; i < answers_.size(); ++i) {
         Answer& answer = answers_[i];
@@ -399,7 +444,7 @@ void PageScan::element_opened(xmlNode* parent) {
         opened.is_void = info != nullptr && info->empty != 0;
         opened.end_tag_when_childless =
             !(info != nullptr && info->saveEndTag != 0 && name != "html" && name != "body");
-        write_start_tag(opened);
+        write_start_tag(*element, attributes);
     }
 }
 
@@ -449,8 +494,6 @@ void PageScan::element_closed(xmlNode* element) {
     xmlFreeNodeList(element->children);
     element->children = nullptr;
     element->last = nullptr;
-    xmlFreePropList(element->properties);
-    element->properties = nullptr;
     if (element->parent != nullptr && element->parent->type == XML_ELEMENT_NODE) {
         while (element->prev != nullptr) {
             xmlNode* const earlier = element->prev;
@@ -535,29 +578,71 @@ void PageScan::finish_open_answers() {
     }
 }
 
-// Without attributes the start tag is "<name>" whatever follows. Otherwise the element, which
-// has no children yet, is written whole by libxml2, and the end tag that a childless element
-// gets comes off again, to follow its children.
-void PageScan::write_start_tag(const OpenElement& element) {
-    const xmlNode& node = *element.node;
-    if (node.properties == nullptr && node.ns == nullptr && node.nsDef == nullptr) {
-        write("<");
-        write(name_of(node));
-        write(">");
+// The start tag, the same whatever follows it, with the attributes as libxml2 writes them.
+void PageScan::write_start_tag(const xmlNode& element, const xmlChar* const* attributes) {
+    write("<");
+    write(name_of(element));
+    for (; attributes != nullptr && attributes[0] != nullptr; attributes += 2) {
+        write_attribute(element, attributes[0], attributes[1]);
+    }
+    write(">");
+}
+
+// As libxml2 writes an attribute of an HTML element: boolean attributes (checked, selected, ...)
+// and attributes without a value by name alone; values quoted, with entities for "<", ">" and
+// "&"; addresses (href, src, action, and the name of <a>) without leading white space and with
+// the characters that URLs cannot hold %-escaped.
+void PageScan::write_attribute(const xmlNode& element, const xmlChar* name, const xmlChar* value) {
+    write(" ");
+    write(reinterpret_cast<const char*>(name));
+    if (value == nullptr || htmlIsBooleanAttr(name) != 0) {
         return;
     }
-    write_with_libxml2(element.node);
-    if (element.is_void || !element.end_tag_when_childless) {
+    write("=");
+    const std::string escaped = escaped_attribute_value(reinterpret_cast<const char*>(value));
+    const auto is = [&](const char* other) {
+        return xmlStrcasecmp(name, reinterpret_cast<const xmlChar*>(other)) == 0;
+    };
+    const bool is_address =
+        is("href") || is("action") || is("src") ||
+        (is("name") && xmlStrcasecmp(element.name, reinterpret_cast<const xmlChar*>("a")) == 0);
+    if (!is_address) {
+        write_quoted(escaped);
         return;
     }
-    const std::string end_tag = "</" + std::string(name_of(node)) + ">";
-    for (Answer& answer : answers_) {
-        if (answer.state == Answer::State::writing) {
-            if (!answer.value->ends_with(end_tag)) {
-                throw std::logic_error("libxml2 wrote an element in an unexpected form");
-            }
-            answer.value->resize(answer.value->size() - end_tag.size());
+    const std::size_t start = escaped.find_first_not_of(" \t\n\r");
+    const std::string address = start == std::string::npos ? std::string() : escaped.substr(start);
+    const std::unique_ptr<xmlChar, XmlFree> url_escaped(
+        xmlURIEscapeStr(reinterpret_cast<const xmlChar*>(address.c_str()),
+                        reinterpret_cast<const xmlChar*>("@/:=?;#%&,+<>")));
+    if (!url_escaped) {
+        write_quoted(escaped);
+        return;
+    }
+    write_quoted(reinterpret_cast<const char*>(url_escaped.get()));
+}
+
+// In double quotes, or in single quotes when the value holds a double quote but no single one;
+// holding both, in double quotes with the double quotes as entities.
+void PageScan::write_quoted(std::string_view value) {
+    if (value.find('"') == std::string_view::npos) {
+        write("\"");
+        write(value);
+        write("\"");
+    } else if (value.find('\'') == std::string_view::npos) {
+        write("'");
+        write(value);
+        write("'");
+    } else {
+        write("\"");
+        std::size_t from = 0;
+        for (std::size_t quote = value.find('"'); quote != std::string_view::npos;
+             from = quote + 1, quote = value.find('"', from)) {
+            write(value.substr(from, quote - from));
+            write("&quot;");
         }
+        write(value.substr(from));
+        write("\"");
     }
 }
 

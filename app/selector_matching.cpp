@@ -1,7 +1,6 @@
 #include "selector_matching.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -9,43 +8,27 @@ namespace clip2md {
 
 namespace {
 
-std::string_view name_of(const xmlNode& element) {
-    return element.name == nullptr ? std::string_view()
-                                   : reinterpret_cast<const char*>(element.name);
+std::string_view text_of(const xmlChar* text) {
+    return text == nullptr ? std::string_view() : reinterpret_cast<const char*>(text);
 }
 
-// The string value of an attribute, as XPath reads it: its text children joined. The HTML
-// parser gives an attribute at most one.
-std::string attribute_value(const xmlAttr& attribute) {
-    std::string value;
-    for (const xmlNode* child = attribute.children; child != nullptr; child = child->next) {
-        if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) &&
-            child->content != nullptr) {
-            value += reinterpret_cast<const char*>(child->content);
-        }
-    }
-    return value;
-}
-
-// The class and id of an element; an attribute that is absent is not there at all, which is not
-// the same as empty for the id.
+// The name, class and id of an element as the parser reports it: its attributes in name and
+// value pairs, a value missing where an attribute has none, which reads as empty. An absent id
+// is not the same as an empty one.
 struct ElementFacts {
     std::string_view name;
-    std::string classes;
-    std::string id;
+    std::string_view classes;
+    std::string_view id;
     bool has_id = false;
 
-    explicit ElementFacts(const xmlNode& element) : name(name_of(element)) {
-        for (const xmlAttr* attribute = element.properties; attribute != nullptr;
-             attribute = attribute->next) {
-            if (attribute->ns != nullptr || attribute->name == nullptr) {
-                continue;
-            }
-            const char* attribute_name = reinterpret_cast<const char*>(attribute->name);
-            if (std::strcmp(attribute_name, "class") == 0) {
-                classes = attribute_value(*attribute);
-            } else if (std::strcmp(attribute_name, "id") == 0) {
-                id = attribute_value(*attribute);
+    ElementFacts(const xmlChar* element_name, const xmlChar* const* attributes)
+        : name(text_of(element_name)) {
+        for (; attributes != nullptr && attributes[0] != nullptr; attributes += 2) {
+            const std::string_view attribute = text_of(attributes[0]);
+            if (attribute == "class") {
+                classes = text_of(attributes[1]);
+            } else if (attribute == "id") {
+                id = text_of(attributes[1]);
                 has_id = true;
             }
         }
@@ -96,11 +79,12 @@ SelectorMatching::SelectorMatching(std::span<const CssSelector> selectors) : sel
     }
 }
 
-void SelectorMatching::open(const xmlNode& element, bool child_of_innermost) {
+void SelectorMatching::open(const xmlChar* name, const xmlChar* const* attributes,
+                            bool child_of_innermost) {
     const std::size_t parent_row = rows_.size();
     const bool has_parent = child_of_innermost && parent_row != 0;
     rows_.resize(parent_row + row_size_);
-    const ElementFacts facts(element);
+    const ElementFacts facts(name, attributes);
     unsigned char* const row = rows_.data() + parent_row;
     const unsigned char* const parent = has_parent ? row - row_size_ : nullptr;
     std::size_t offset = 0;

@@ -1,7 +1,7 @@
 // Matching CSS selectors against elements as a parser opens them, in document order.
 #pragma once
 
-#include <libxml/tree.h>
+#include <libxml/xmlstring.h>
 
 #include <cstddef>
 #include <span>
@@ -14,14 +14,16 @@ namespace clip2md {
 // Keeps, for every open element, which leading parts of each selector match ending at that
 // element, and which match ending at it or at one of its ancestors. A new element's answer
 // follows from its parent's alone, so each element costs one test per compound selector, at any
-// depth; an element's class and id are read once, when it opens.
+// depth.
 class SelectorMatching {
   public:
     explicit SelectorMatching(std::span<const CssSelector> selectors);
 
-    // element has just been opened, as a child of the innermost open element when
-    // child_of_innermost holds, else at the top of the document.
-    void open(const xmlNode& element, bool child_of_innermost);
+    // An element has just been opened, as a child of the innermost open element when
+    // child_of_innermost holds, else at the top of the document; name and attributes as the
+    // HTML parser reports them (names in lower case, attributes in name and value pairs ending
+    // with a null name, a null value for an attribute without one).
+    void open(const xmlChar* name, const xmlChar* const* attributes, bool child_of_innermost);
     // The innermost open element is closed.
     void close();
 

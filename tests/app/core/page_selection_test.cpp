@@ -290,6 +290,24 @@ class PageGenerator {
                                                                    "<style>p>a{}</style>",
                                                                    "<!DOCTYPE html>",
                                                                    "&#1;\x01\x0b\r"};
+        // Each as libxml2 writes it in its own way: addresses, quotes, entities, booleans.
+        static constexpr std::array<std::string_view, 16> attributes = {
+            " href=' a b&amp;c'",
+            " HREF=\"\t/x?q=中文&amp;r=%41#f\"",
+            " src=x<y>z",
+            " name='a b'",
+            " action=\"\"",
+            " title='say \"hi\"'",
+            " title=\"it's\"",
+            " title='&quot;both&#39;'",
+            " alt=\"<!-- ssi --> &lt;\"",
+            " data-x=\"&{script}; &amp; &#1;\"",
+            " checked",
+            " disabled=disabled",
+            " selected=\"no\"",
+            " class",
+            " id",
+            " nowrap=\"\""};
         switch (pick(4)) {
             case 0:
             case 1: {
@@ -300,8 +318,8 @@ class PageGenerator {
                 if (pick(3) == 0) {
                     tag += " id=" + std::string(ids[pick(ids.size())]);
                 }
-                if (pick(5) == 0) {
-                    tag += " href=' a b&amp;c'";
+                if (pick(3) == 0) {
+                    tag += attributes[pick(attributes.size())];
                 }
                 return tag + (pick(8) == 0 ? "/>" : ">");
             }
