@@ -36,7 +36,8 @@ struct ElementFacts {
 };
 
 // The white space that separates class names: space, tab, carriage return and line feed, and
-// no other (not even form feed), as the XPath that the page queries used to be written in has it.
+// no other (not even form feed), the set that XPath's normalize-space() collapses, so that a
+// class matches where the usual XPath form of a class selector would match it.
 bool separates_classes(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
