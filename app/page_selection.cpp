@@ -432,8 +432,9 @@ void PageScan::element_opened(xmlNode* parent, const xmlChar* const* attributes)
             // the page is the most it can have in it but for escapes: room for that, made at
             // once, saves copying the answer over as it grows, and costs no memory that is not
             // written to.
-            answer.value->reserve(page_.size() - static_cast<std::size_t>(std::max<long>(
-                                                     0, xmlByteConsumed(context_.get()))));
+            const long consumed = std::clamp<long>(xmlByteConsumed(context_.get()), 0,
+                                                   static_cast<long>(page_.size()));
+            answer.value->reserve(page_.size() - static_cast<std::size_t>(consumed));
             ++writing_;
         }
     }
