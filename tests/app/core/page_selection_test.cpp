@@ -213,6 +213,18 @@ TEST(PageSelection, WritesDeeplyNestedMarkup) {
     EXPECT_EQ(select_first(page, ".b"), "<div class=\"b\">" + page.substr(13));
 }
 
+// libxml2 cuts text at 10 MB unless told that huge documents are expected; an article body of
+// one long run of text must come out whole.
+TEST(PageSelection, WritesTextLongerThanTenMegabytesWhole) {
+    const std::string text(10'500'000, 'x');
+    const auto body = select_first("<div class=b>" + text + "</div>", ".b");
+    ASSERT_TRUE(body.has_value());
+    // Sizes first, so that a failure does not print ten megabytes.
+    const std::string expected = "<div class=\"b\">" + text + "</div>";
+    ASSERT_EQ(body->size(), expected.size());
+    EXPECT_TRUE(*body == expected);
+}
+
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
