@@ -2,12 +2,21 @@
 // that a console program can use without a window.
 #pragma once
 
+#include <chrono>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace clip2md::platform::posix {
+
+// A clipboard owner (or the tool that asks it) that hangs must not hang the program; its text
+// is then treated as empty.
+inline constexpr std::chrono::seconds clipboard_time_limit{5};
+
+// Bytes from the clipboard as its text: "" when they cannot be text (they hold a NUL or are not
+// UTF-8).
+std::string as_clipboard_text(std::string bytes);
 
 struct ClipboardTool {
     std::vector<std::string> argv;           // prints the clipboard's text on standard output

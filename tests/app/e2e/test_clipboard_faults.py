@@ -1,5 +1,5 @@
-"""A clipboard without text, and a clipboard whose owner never answers, so that the tool that
-reads it hangs: the pass reads them as an empty text (the not-an-article message with an empty
+"""A clipboard without text, and a clipboard whose owner never answers, so that whoever asks it
+for the text waits: the pass reads them as an empty text (the not-an-article message with an empty
 second line), nothing is saved or opened, and the loop goes on to the next article. Each run
 saves an article first, so the fault comes in the middle of a session."""
 
@@ -51,12 +51,12 @@ class ClipboardFaultTest(E2ETestCase):
         run = self.new_run()
         self.start_with_a_saved_article(run)
 
-        # The real xclip then waits without end for the frozen owner to hand over the text.
+        # A request for the text then waits without end for the frozen owner to answer.
         self.world.clipboard.stop_answering()
         started = time.monotonic()
         self.assertReadAsNoText(run, run.press_enter())
         self.assertLess(time.monotonic() - started, HANGING_TOOL_BOUND)
-        # The program ended the waiting tool instead of leaving it behind.
+        # Nothing that the program started to ask is left behind.
         self.assertEqual(children_of(run.process.pid), {})
 
         self.assertNextArticleIsSaved(run)

@@ -85,11 +85,14 @@ class ClipboardTest : public ::testing::Test {
     // xclip owns the clipboard with text for as long as the returned process runs: it stays in
     // the foreground ("-quiet") instead of forking an owner of its own. Now and then, on a busy
     // machine, a freshly started xclip never takes the selection; another one is started then.
-    static std::unique_ptr<ChildProcess> own_clipboard(const std::string& text) {
+    // The target is the type that xclip gives its data, whatever type it is asked for.
+    static std::unique_ptr<ChildProcess> own_clipboard(const std::string& text,
+                                                       const std::string& target = "UTF8_STRING") {
         std::unique_ptr<ChildProcess> owner;
         for (int attempt = 0; attempt < 3; ++attempt) {
             owner = std::make_unique<ChildProcess>(
-                std::vector<std::string>{"xclip", "-selection", "clipboard", "-in", "-quiet"},
+                std::vector<std::string>{"xclip", "-selection", "clipboard", "-in", "-quiet",
+                                         "-target", target},
                 ChildProcess::Options{.pipe_stdin = true,
                                       .stderr_to = ChildProcess::ErrorOutput::discarded});
             owner->write_stdin(text);
@@ -136,6 +139,47 @@ TEST_F(ClipboardTest, ReadsTheTextExactly) {
     }
 }
 
+TEST_F(ClipboardTest, ReadsTheTextByTheTypeTheOwnerGivesIt) {
+    struct Case {
+        std::string target;
+        std::string bytes;
+        std::string text;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             // Older programs hand over Latin-1.
+             {"STRING", "caf\xE9 na\xEFve \xA9", "café naïve ©"},
+             // Data that is no text reads as no text.
+             {"image/png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), ""},
+             {"UTF8_STRING", std::string("text\0with a NUL", 15), ""},
+             {"UTF8_STRING", "not UTF-8: \xC3\x28", ""},
+         }) {
+        SCOPED_TRACE(c.target);
+        const auto owner = own_clipboard(c.bytes, c.target);
+        EXPECT_EQ(read_clipboard(), c.text);
+    }
+}
+
+// A text larger than the X server takes in one request is handed over in pieces.
+TEST_F(ClipboardTest, ReadsALargeTextWhole) {
+    std::string text;
+    for (int line = 0; text.size() < 3'000'000; ++line) {
+        text += "第 " + std::to_string(line) + " 行 https://blog.csdn.net/u/article/details/1\n";
+    }
+    const auto owner = own_clipboard(text);
+    const std::string read = read_clipboard();
+    ASSERT_EQ(read.size(), text.size());
+    EXPECT_TRUE(read == text);
+}
+
+// On X11 the clipboard is asked for without any tool.
+TEST_F(ClipboardTest, ReadsWithoutToolsOnX11) {
+    const auto owner = own_clipboard("https://www.cnblogs.com/u/p/1.html");
+    const ScopedEnv path("PATH", "/nonexistent/clip2md-test");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(read_clipboard(), "https://www.cnblogs.com/u/p/1.html");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(ClipboardTest, AClipboardWithoutOwnerIsEmpty) {
     own_clipboard("gone soon")->stop();
     ::testing::internal::CaptureStderr();
@@ -153,8 +197,8 @@ TEST_F(ClipboardTest, FallsBackToXclipWhenWaylandHasNoTool) {
     EXPECT_EQ(read_clipboard(), "through xclip");
 }
 
-TEST_F(ClipboardTest, AToolThatHangsIsStoppedAndGivesEmptyText) {
-    // A stopped owner never answers, so xclip waits for it without end.
+TEST_F(ClipboardTest, AnOwnerThatNeverAnswersGivesEmptyText) {
+    // A stopped owner never answers; the read gives up instead of waiting without end.
     const auto owner = own_clipboard("never delivered");
     ASSERT_EQ(::kill(owner->pid(), SIGSTOP), 0);
     const std::string text = read_clipboard();
