@@ -88,12 +88,14 @@ class SelectionRequestor {
             return std::move(answer->bytes);
         }
         if (answer->type == XCB_ATOM_STRING) {
-            std::string text;
-            text.reserve(answer->bytes.size());
+            // Strictly ISO 8859-1, byte for code point: not the pages' decoder, which reads
+            // that label as windows-1252, as browsers do.
+            std::string utf8;
+            utf8.reserve(answer->bytes.size());
             for (const char byte : answer->bytes) {
-                append_utf8(text, static_cast<unsigned char>(byte));
+                append_utf8(utf8, static_cast<unsigned char>(byte));
             }
-            return text;
+            return utf8;
         }
         // An owner that holds no text (an image, say) may answer with its own kind of data.
         return std::string();
