@@ -100,6 +100,14 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
     }
 }
 
+void create_folder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        fail_to_write(folder, error.message());
+    }
+}
+
 std::filesystem::path save_article(const std::filesystem::path& folder, std::string_view title,
                                    std::string_view markdown) {
     const std::filesystem::path target = folder / utf8_path(article_file_name(title));

@@ -28,6 +28,10 @@ std::string article_file_content(std::string_view title, std::string_view markdo
 // the temporary file is removed then.
 void write_file_atomically(const std::filesystem::path& target, std::string_view content);
 
+// Makes folder and its missing parents; nothing to do when it exists. Throws ArticleError
+// (ArticleFailure::write) when it cannot be made, or a file has its name.
+void create_folder(const std::filesystem::path& folder);
+
 // Writes the article into folder under article_file_name(title) and returns the file's path.
 std::filesystem::path save_article(const std::filesystem::path& folder, std::string_view title,
                                    std::string_view markdown);

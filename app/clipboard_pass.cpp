@@ -8,13 +8,14 @@
 
 namespace clip2md {
 
-void handle_clipboard_text(std::string_view text) {
+bool handle_clipboard_text(std::string_view text, const SaveSettings& settings) {
     const Site* site = find_site(text);
     if (site == nullptr) {
         platform::write_out(not_an_article_message(text));
-        return;
+        return false;
     }
-    spider_csdn(extract_address(text, site->marker), site->ccs_head, site->css_text);
+    return spider_csdn(extract_address(text, site->marker), site->ccs_head, site->css_text,
+                       settings);
 }
 
 }  // namespace clip2md

@@ -3,11 +3,13 @@
 
 #include <string_view>
 
+#include "save_settings.hpp"
+
 namespace clip2md {
 
 // Saves the article whose address the text holds, when it names a supported site (the whole
 // text decides the site; the address is then taken out of it); otherwise says that the
-// clipboard holds no article address and shows the text.
-void handle_clipboard_text(std::string_view text);
+// clipboard holds no article address and shows the text. Returns whether an article was saved.
+bool handle_clipboard_text(std::string_view text, const SaveSettings& settings = {});
 
 }  // namespace clip2md

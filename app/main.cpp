@@ -1,21 +1,67 @@
 // clip2md: saves the web article whose address is on the clipboard as a Markdown file, then
-// waits for Enter and does it again, until the end of standard input.
+// waits for Enter and does it again, until the end of standard input. Addresses given on the
+// command line are saved instead, one after the other, and the program exits.
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "article_file.hpp"
 #include "clipboard_pass.hpp"
+#include "command_line.hpp"
 #include "messages.hpp"
+#include "platform/arguments.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/console.hpp"
 #include "platform/http.hpp"
 
-int main() {
+namespace {
+
+// The exit statuses of a run with addresses.
+constexpr int ALL_SAVED = 0;
+constexpr int SOME_FAILED = 1;
+constexpr int USAGE_ERROR = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
     using namespace clip2md;
+    const std::vector<std::string> arguments = platform::utf8_arguments(argc, argv);
+    const ParsedCommandLine command_line = parse_command_line(arguments);
+    if (!command_line.usage_error.empty()) {
+        platform::write_err(usage_error_text(command_line.usage_error));
+        return USAGE_ERROR;
+    }
+    const Options& options = command_line.options;
+    if (options.help) {
+        platform::write_out(help_text());
+        return 0;
+    }
+    if (options.version) {
+        platform::write_out(version_text());
+        return 0;
+    }
+
+    SaveSettings settings;
+    if (options.output_dir) {
+        settings.folder = std::filesystem::absolute(utf8_path(*options.output_dir));
+    }
     platform::prepare_http();
+    if (!options.addresses.empty()) {
+        // A batch runs unattended: no folder pops up for it.
+        settings.open_folder = false;
+        bool all_saved = true;
+        for (const std::string& address : options.addresses) {
+            all_saved = handle_clipboard_text(address, settings) && all_saved;
+        }
+        return all_saved ? ALL_SAVED : SOME_FAILED;
+    }
+
+    settings.open_folder = !options.no_open;
     // The address already on the clipboard at start is handled at once, before any prompt.
     std::string text = platform::read_clipboard();
     for (;;) {
-        handle_clipboard_text(text);
+        handle_clipboard_text(text, settings);
         platform::write_out(CONTINUE_PROMPT);
         if (!platform::read_line()) {
             return 0;

@@ -22,11 +22,12 @@ constexpr std::chrono::seconds EMPTY_ADDRESS_PAUSE{5};
 
 }  // namespace
 
-void spider_csdn(const std::string& url, std::string_view ccs_head, std::string_view css_text) {
+bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_view css_text,
+                 const SaveSettings& settings) {
     if (url.empty()) {
         platform::write_out(EMPTY_ADDRESS);
         std::this_thread::sleep_for(EMPTY_ADDRESS_PAUSE);
-        return;
+        return false;
     }
     // The page's HTTP status explains a missing title or body (an error page has neither).
     long http_status = 0;
@@ -36,10 +37,15 @@ void spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
         http_status = response.status;
         const Article article =
             extract_article(std::move(response.body), response.content_type, ccs_head, css_text);
-        const std::filesystem::path folder = std::filesystem::current_path();
+        const std::filesystem::path folder =
+            settings.folder ? *settings.folder : std::filesystem::current_path();
+        create_folder(folder);
         save_article(folder, article.title, article.markdown);
         platform::write_out(ARTICLE_SAVED);
-        platform::open_folder(folder);
+        if (settings.open_folder) {
+            platform::open_folder(folder);
+        }
+        return true;
     } catch (const platform::HttpError& error) {
         platform::write_out(download_failed_message(error.failure(), error.what()));
     } catch (const ArticleError& error) {
@@ -49,6 +55,7 @@ void spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
     } catch (...) {
         platform::write_out(unexpected_failure_message({}));
     }
+    return false;
 }
 
 }  // namespace clip2md

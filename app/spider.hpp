@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "save_settings.hpp"
+
 namespace clip2md {
 
 // The User-Agent header sent with every download, the one a desktop browser sends.
@@ -12,9 +14,11 @@ inline constexpr std::string_view USER_AGENT =
     "Chrome/84.0.4147.105 Safari/537.36 Edg/84.0.522.52";
 
 // Downloads the page at url, takes the article out of it with the two selectors (see
-// article_page.hpp), saves it in the current folder (see article_file.hpp), says so and opens
-// the folder in the file manager. An empty url gets an error message and a pause of 5 s. Any
-// failure gets one message naming its cause, writes no file and returns normally.
-void spider_csdn(const std::string& url, std::string_view ccs_head, std::string_view css_text);
+// article_page.hpp), saves it in the settings' folder (see article_file.hpp), says so and opens
+// the folder in the file manager unless the settings say not to. An empty url gets an error
+// message and a pause of 5 s. Any failure gets one message naming its cause, writes no file and
+// returns normally. Returns whether the article was saved.
+bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_view css_text,
+                 const SaveSettings& settings = {});
 
 }  // namespace clip2md

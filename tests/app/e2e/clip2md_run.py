@@ -119,10 +119,12 @@ class Clip2mdRun:
 
     ca_bundle: True to trust the test CA through CURL_CA_BUNDLE, False to leave the system's
     trust store alone, or the path of another bundle. extra_env: further environment variables.
+    arguments: the command-line arguments of the run.
     """
 
-    def __init__(self, world, ca_bundle=True, extra_env=None):
+    def __init__(self, world, ca_bundle=True, extra_env=None, arguments=()):
         self.world = world
+        self.arguments = list(arguments)
         folder = world.new_run_folder()
         self.workdir = folder / world.work_folder_name
         self.workdir.mkdir()
@@ -171,7 +173,7 @@ class Clip2mdRun:
         """Starts the program with clipboard_text on the clipboard; returns the output of its
         first pass, up to its first prompt."""
         self.world.clipboard.set(clipboard_text)
-        self.process = subprocess.Popen(self.world.command, cwd=self.workdir,
+        self.process = subprocess.Popen(self.world.command + self.arguments, cwd=self.workdir,
                                         env=self._env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.stdout = OutputReader(self.process.stdout)
@@ -179,6 +181,16 @@ class Clip2mdRun:
         self._pass_start = 0
         self._stderr_start = 0
         return self._finish_pass()
+
+    def run_to_end(self, timeout=PASS_TIMEOUT):
+        """Runs the program with its arguments and standard input at its end, as a script would,
+        until it exits; returns a CompletedProcess whose output is text."""
+        completed = subprocess.run(self.world.command + self.arguments, cwd=self.workdir,
+                                   env=self._env, stdin=subprocess.DEVNULL, capture_output=True,
+                                   timeout=timeout)
+        completed.stdout = completed.stdout.decode()
+        completed.stderr = completed.stderr.decode()
+        return completed
 
     def press_enter(self, clipboard_text=None):
         """Puts clipboard_text (if given) on the clipboard, presses Enter, and returns what the

@@ -15,9 +15,9 @@ class E2ETestCase(unittest.TestCase):
     def setUp(self):
         self.world = e2e_world.current()
 
-    def new_run(self, ca_bundle=True, extra_env=None):
+    def new_run(self, ca_bundle=True, extra_env=None, arguments=()):
         """A run that is not started yet, so that files can be put in its folder first."""
-        run = Clip2mdRun(self.world, ca_bundle, extra_env)
+        run = Clip2mdRun(self.world, ca_bundle, extra_env, arguments)
         self.addCleanup(run.stop)
         return run
 

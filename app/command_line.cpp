@@ -1,0 +1,165 @@
+#include "command_line.hpp"
+
+#include <algorithm>
+
+namespace clip2md {
+
+const std::vector<OptionRow> OPTION_ROWS{
+    {'o', "output-dir", "DIR",
+     "where the files go (created if missing); default: the current folder", &Options::output_dir},
+    {'\0', "no-open", "", "never open the folder (batch mode never opens it anyway)",
+     &Options::no_open},
+    {'h', "help", "", "show this help and exit", &Options::help},
+    {'V', "version", "", "show the version and exit", &Options::version},
+};
+
+namespace {
+
+constexpr std::string_view USAGE_LINE = "Usage: clip2md [OPTIONS] [ADDRESS...]\n";
+
+constexpr std::string_view DESCRIPTION =
+    "Saves web articles (CSDN, bbsmax, cnblogs, Zhihu columns, WeChat official accounts) as\n"
+    "Markdown files named after their titles.\n"
+    "\n"
+    "  no ADDRESS            save the article whose address is on the clipboard, then wait for\n"
+    "                        Enter and do it again, until the end of input\n"
+    "  ADDRESS...            save each article, then exit: status 0 if every article was saved,\n"
+    "                        1 if any failed, 2 for a usage error\n"
+    "\n"
+    "An ADDRESS is read like a clipboard text: the address is taken out of the text around it.\n"
+    "\n"
+    "Options:\n";
+
+// Where the help text of an option starts, after its names.
+constexpr std::size_t HELP_COLUMN = 24;
+
+const OptionRow* find_long(std::string_view name) {
+    const auto row = std::find_if(OPTION_ROWS.begin(), OPTION_ROWS.end(),
+                                  [name](const OptionRow& r) { return r.long_name == name; });
+    return row == OPTION_ROWS.end() ? nullptr : &*row;
+}
+
+const OptionRow* find_short(char name) {
+    const auto row = std::find_if(OPTION_ROWS.begin(), OPTION_ROWS.end(),
+                                  [name](const OptionRow& r) { return r.short_name == name; });
+    return row == OPTION_ROWS.end() ? nullptr : &*row;
+}
+
+std::string names_of(const OptionRow& row) {
+    std::string names;
+    if (row.short_name != '\0') {
+        names += '-';
+        names += row.short_name;
+        names += ", ";
+    }
+    names += "--";
+    names += row.long_name;
+    return names;
+}
+
+// Sets the row's field from one argument; the value, when the row takes one, comes inline or
+// from the next argument. Returns the usage error, or nothing.
+std::string apply(const OptionRow& row, std::string_view spelled,
+                  std::optional<std::string> inline_value,
+                  std::span<const std::string>::iterator& next,
+                  std::span<const std::string>::iterator end, Options& options) {
+    if (const auto* flag = std::get_if<bool Options::*>(&row.field)) {
+        if (inline_value) {
+            return "option " + std::string(spelled) + " takes no value";
+        }
+        options.*(*flag) = true;
+        return {};
+    }
+    if (!inline_value) {
+        if (next == end) {
+            return "option " + std::string(spelled) + " needs a value " +
+                   std::string(row.value_name);
+        }
+        inline_value = *next++;
+    }
+    if (inline_value->empty()) {
+        return "option " + std::string(spelled) + " needs a value " + std::string(row.value_name);
+    }
+    options.*std::get<std::optional<std::string> Options::*>(row.field) = std::move(*inline_value);
+    return {};
+}
+
+}  // namespace
+
+ParsedCommandLine parse_command_line(std::span<const std::string> arguments) {
+    ParsedCommandLine parsed;
+    Options& options = parsed.options;
+    bool options_ended = false;
+    for (auto at = arguments.begin(); at != arguments.end();) {
+        const std::string& argument = *at++;
+        if (options_ended || argument.size() < 2 || argument[0] != '-') {
+            options.addresses.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            options_ended = true;
+            continue;
+        }
+        const OptionRow* row = nullptr;
+        std::string_view spelled = argument;
+        std::optional<std::string> inline_value;
+        if (argument[1] == '-') {
+            const std::size_t equals = argument.find('=');
+            if (equals != std::string::npos) {
+                spelled = spelled.substr(0, equals);
+                inline_value = argument.substr(equals + 1);
+            }
+            row = find_long(spelled.substr(2));
+        } else {
+            spelled = spelled.substr(0, 2);
+            row = find_short(argument[1]);
+            if (argument.size() > 2) {
+                inline_value = argument.substr(2);
+            }
+        }
+        if (row == nullptr) {
+            parsed.usage_error = "unknown option " + std::string(spelled);
+            return parsed;
+        }
+        parsed.usage_error =
+            apply(*row, spelled, std::move(inline_value), at, arguments.end(), options);
+        if (!parsed.usage_error.empty()) {
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+std::string help_text() {
+    std::string text(USAGE_LINE);
+    text += DESCRIPTION;
+    for (const OptionRow& row : OPTION_ROWS) {
+        std::string names = "  " + names_of(row);
+        if (!row.value_name.empty()) {
+            names += ' ';
+            names += row.value_name;
+        }
+        // A name too long for its column puts the help on a line of its own.
+        names += names.size() < HELP_COLUMN ? std::string(HELP_COLUMN - names.size(), ' ')
+                                            : "\n" + std::string(HELP_COLUMN, ' ');
+        text += names;
+        text += row.help;
+        text += '\n';
+    }
+    return text;
+}
+
+std::string version_text() {
+    return "clip2md " CLIP2MD_VERSION "\n";
+}
+
+std::string usage_error_text(std::string_view error) {
+    std::string text = "clip2md: ";
+    text += error;
+    text += "\n";
+    text += USAGE_LINE;
+    text += "Try 'clip2md --help' for more information.\n";
+    return text;
+}
+
+}  // namespace clip2md

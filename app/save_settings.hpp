@@ -1,0 +1,17 @@
+// Where and how an article is saved, as the command line chose.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace clip2md {
+
+struct SaveSettings {
+    // The folder the files go to, created when missing; the current folder at each save when
+    // there is none.
+    std::optional<std::filesystem::path> folder;
+    // Whether the folder is shown in the file manager after each saved article.
+    bool open_folder = true;
+};
+
+}  // namespace clip2md

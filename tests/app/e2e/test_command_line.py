@@ -1,0 +1,161 @@
+"""The command line: addresses saved one after the other with an exit status, the output folder,
+a clipboard loop that opens no folder, help, version and usage errors."""
+
+import os
+import socket
+
+from clip2md_run import DONE, FAILED, NOT_AN_ARTICLE, PROMPT
+from e2e_case import E2ETestCase
+from site_articles import (BBSMAX_FILE, BBSMAX_MARKDOWN, BBSMAX_PATH, CSDN_FILE, CSDN_MARKDOWN,
+                           CSDN_PATH)
+
+MISSING_PAGE = "blog.csdn.net/qq_39487/article/details/404.html"
+NO_TITLE = "网页中找不到文章标题"
+CANNOT_SAVE = "无法保存文件"
+
+
+class ListeningSocket:
+    """A socket on 127.0.0.1 that listens but is never answered: whether anyone connected to it
+    shows whether a run contacted a server."""
+
+    def __init__(self):
+        self.socket = socket.socket()
+        self.socket.bind(("127.0.0.1", 0))
+        self.socket.listen(8)
+        self.socket.setblocking(False)
+
+    def url(self, path):
+        return f"http://127.0.0.1:{self.socket.getsockname()[1]}/{path}"
+
+    def was_contacted(self):
+        try:
+            self.socket.accept()[0].close()
+        except BlockingIOError:
+            return False
+        return True
+
+    def close(self):
+        self.socket.close()
+
+
+class CommandLineTest(E2ETestCase):
+    def listening_socket(self):
+        listener = ListeningSocket()
+        self.addCleanup(listener.close)
+        return listener
+
+    def assertNoFolderOpened(self, run):
+        self.assertEqual(run.folder_openings(0), [])
+
+    def test_addresses_are_saved_in_turn_and_the_status_says_whether_all_were(self):
+        url = self.world.http_url
+        csdn_saved = {CSDN_FILE: CSDN_MARKDOWN}
+        # (case, arguments, status, standard output, files saved: name to Markdown)
+        cases = [
+            ("every article saved", [url(CSDN_PATH), f"推荐 {url(BBSMAX_PATH)}，好文"], 0,
+             DONE * 2, {CSDN_FILE: CSDN_MARKDOWN, BBSMAX_FILE: BBSMAX_MARKDOWN}),
+            ("a text that names no site", ["你好", url(CSDN_PATH)], 1,
+             NOT_AN_ARTICLE + "你好\n" + DONE, csdn_saved),
+            ("a page without an article", [url(CSDN_PATH), url(MISSING_PAGE)], 1,
+             DONE + FAILED + NO_TITLE, csdn_saved),
+        ]
+        for case, arguments, status, output, saved in cases:
+            with self.subTest(case=case):
+                run = self.new_run(arguments=arguments)
+                result = run.run_to_end()
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertTrue(result.stdout.startswith(output), result.stdout)
+                self.assertNotIn(PROMPT, result.stdout)
+                self.assertEqual(result.stderr, "")
+                self.assertEqual(sorted(run.files()), sorted(saved))
+                for name, markdown in saved.items():
+                    self.assertFileText(run, name, markdown)
+                self.assertNoFolderOpened(run)
+
+    def test_the_output_folder_is_made_when_missing_and_an_earlier_file_there_replaced(self):
+        for option in (["-o", "saved/文章 夹"], ["--output-dir=saved/文章 夹"]):
+            with self.subTest(option=option):
+                run = self.new_run(arguments=option + [self.world.http_url(CSDN_PATH)])
+                result = run.run_to_end()
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, DONE, ""))
+                self.assertEqual(list(run.files()), ["saved"])
+                folder = run.workdir / "saved" / "文章 夹"
+                self.assertEqual(os.listdir(folder), [CSDN_FILE])
+
+        run = self.new_run(arguments=["-o", "out", self.world.http_url(CSDN_PATH)])
+        (run.workdir / "out").mkdir()
+        run.prepare_file(f"out/{CSDN_FILE}", "an earlier save\n")
+        self.assertEqual(run.run_to_end().returncode, 0)
+        self.assertEqual(os.listdir(run.workdir / "out"), [CSDN_FILE])
+        self.assertEqual((run.workdir / "out" / CSDN_FILE).read_bytes().decode(),
+                         self.world.saved_form(CSDN_MARKDOWN))
+
+    def test_an_output_folder_that_cannot_be_made_fails_each_article_and_keeps_the_file(self):
+        run = self.new_run(arguments=["-o", "taken", self.world.http_url(CSDN_PATH),
+                                      self.world.http_url(BBSMAX_PATH)])
+        run.prepare_file("taken", "a file, not a folder\n")
+        before = run.files()
+        result = run.run_to_end()
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout.count(FAILED + CANNOT_SAVE), 2, result.stdout)
+        self.assertEqual(run.files(), before)
+
+    def test_the_clipboard_loop_saves_into_the_output_folder_and_opens_it(self):
+        run = self.new_run(arguments=["--output-dir", "文章"])
+        self.assertSaved(run.start(self.world.http_url(CSDN_PATH)))
+        self.assertEqual(list(run.files()), ["文章"])
+        self.assertEqual(os.listdir(run.workdir / "文章"), [CSDN_FILE])
+        openings = run.folder_openings(1)
+        self.assertEqual([os.path.realpath(call) for call in openings],
+                         [os.path.realpath(run.workdir / "文章")])
+        self.assertEqual(run.end_input(), 0)
+
+    def test_the_clipboard_loop_with_no_open_never_starts_the_file_manager(self):
+        run = self.new_run(arguments=["--no-open"])
+        self.assertSaved(run.start(self.world.http_url(CSDN_PATH)))
+        self.assertSaved(run.press_enter(self.world.http_url(BBSMAX_PATH)))
+        self.assertFileText(run, CSDN_FILE, CSDN_MARKDOWN)
+        self.assertFileText(run, BBSMAX_FILE, BBSMAX_MARKDOWN)
+        self.assertEndsCleanly(run, saved_articles=0)
+
+    def test_usage_errors_write_nothing_and_contact_no_server(self):
+        listener = self.listening_socket()
+        address = listener.url(CSDN_PATH)
+        # (case, arguments, what standard error names)
+        cases = [
+            ("an unknown option", [address, "--bogus"], "unknown option --bogus"),
+            ("a folder option without its folder", [address, "-o"], "option -o needs a value DIR"),
+            ("a value given to a flag", ["--no-open=yes", address],
+             "option --no-open takes no value"),
+        ]
+        for case, arguments, error in cases:
+            with self.subTest(case=case):
+                run = self.new_run(arguments=arguments)
+                result = run.run_to_end()
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, "")
+                self.assertIn(f"clip2md: {error}\n", result.stderr)
+                self.assertIn("--help", result.stderr)
+                self.assertEqual(run.files(), {})
+                self.assertFalse(listener.was_contacted())
+
+    def test_help_and_version_go_to_standard_output_and_save_nothing(self):
+        listener = self.listening_socket()
+        # (arguments, what standard output starts with)
+        cases = [
+            (["--help", listener.url(CSDN_PATH)], "Usage: clip2md [OPTIONS] [ADDRESS...]\n"),
+            (["-h"], "Usage: clip2md "),
+            (["--version"], "clip2md "),
+            (["-V", listener.url(CSDN_PATH)], "clip2md "),
+        ]
+        for arguments, start in cases:
+            with self.subTest(arguments=arguments):
+                run = self.new_run(arguments=arguments)
+                result = run.run_to_end()
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                self.assertTrue(result.stdout.startswith(start), result.stdout)
+                self.assertEqual(run.files(), {})
+                self.assertFalse(listener.was_contacted())
+        help_text = self.new_run(arguments=["--help"]).run_to_end().stdout
+        for option in ("-o, --output-dir DIR", "--no-open", "-h, --help", "-V, --version"):
+            self.assertIn(f"\n  {option} ", help_text)
