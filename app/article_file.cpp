@@ -35,6 +35,16 @@ std::filesystem::path temporary_name() {
                        std::string(name.begin(), name.end()) + ": " + reason);
 }
 
+void append_with_line_ends(std::string& content, std::string_view text, std::string_view line_end) {
+    std::size_t from = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         from = at + 1, at = text.find('\n', from)) {
+        content.append(text.substr(from, at - from));
+        content.append(line_end);
+    }
+    content.append(text.substr(from));
+}
+
 }  // namespace
 
 std::filesystem::path utf8_path(std::string_view utf8) {
@@ -57,20 +67,18 @@ std::string article_file_name(std::string_view title) {
     return stem + std::string(EXTENSION);
 }
 
-std::string article_file_content(std::string_view title, std::string_view markdown) {
+std::string article_file_content(std::string_view title, std::string_view markdown,
+                                 std::string_view preamble) {
     const std::string_view line_end = platform::text_line_end();
-    const auto lines = static_cast<std::size_t>(std::count(markdown.begin(), markdown.end(), '\n'));
+    const auto lines = static_cast<std::size_t>(std::count(markdown.begin(), markdown.end(), '\n') +
+                                                std::count(preamble.begin(), preamble.end(), '\n'));
     std::string content;
-    content.reserve(1 + title.size() + markdown.size() + lines * (line_end.size() - 1));
+    content.reserve(preamble.size() + 1 + title.size() + markdown.size() +
+                    lines * (line_end.size() - 1));
+    append_with_line_ends(content, preamble, line_end);
     content += '#';
     content += title;
-    std::size_t from = 0;
-    for (std::size_t at = markdown.find('\n'); at != std::string_view::npos;
-         from = at + 1, at = markdown.find('\n', from)) {
-        content.append(markdown.substr(from, at - from));
-        content.append(line_end);
-    }
-    content.append(markdown.substr(from));
+    append_with_line_ends(content, markdown, line_end);
     return content;
 }
 
@@ -109,9 +117,9 @@ void create_folder(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path save_article(const std::filesystem::path& folder, std::string_view title,
-                                   std::string_view markdown) {
+                                   std::string_view markdown, std::string_view preamble) {
     const std::filesystem::path target = folder / utf8_path(article_file_name(title));
-    write_file_atomically(target, article_file_content(title, markdown));
+    write_file_atomically(target, article_file_content(title, markdown, preamble));
     return target;
 }
 

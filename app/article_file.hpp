@@ -19,8 +19,10 @@ std::filesystem::path utf8_path(std::string_view utf8);
 // the name is cut at a character boundary so that the name fits in MAX_FILE_NAME_BYTES.
 std::string article_file_name(std::string_view title);
 
-// "#", the whole title and the Markdown, with each line feed written as the platform's line end.
-std::string article_file_content(std::string_view title, std::string_view markdown);
+// The preamble (front matter, say), "#", the whole title and the Markdown, with each line feed
+// written as the platform's line end.
+std::string article_file_content(std::string_view title, std::string_view markdown,
+                                 std::string_view preamble = {});
 
 // Replaces target with a file holding content, or leaves whatever is there untouched: content
 // goes to a temporary file in the same folder, which is closed and then renamed over target.
@@ -32,8 +34,9 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
 // (ArticleFailure::write) when it cannot be made, or a file has its name.
 void create_folder(const std::filesystem::path& folder);
 
-// Writes the article into folder under article_file_name(title) and returns the file's path.
+// Writes the article into folder under article_file_name(title) and returns the file's path;
+// the preamble, when there is one, goes before the title line.
 std::filesystem::path save_article(const std::filesystem::path& folder, std::string_view title,
-                                   std::string_view markdown);
+                                   std::string_view markdown, std::string_view preamble = {});
 
 }  // namespace clip2md

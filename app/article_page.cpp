@@ -33,7 +33,8 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
     std::string title = filter_title(*found[0]);
     std::string body = clean_body(*found[1]);
     std::string().swap(*found[1]);
-    return Article{std::move(title), quorvel::Quorvel(std::move(body)).markdown()};
+    return Article{std::move(*found[0]), std::move(title),
+                   quorvel::Quorvel(std::move(body)).markdown()};
 }
 
 }  // namespace clip2md

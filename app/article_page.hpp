@@ -7,6 +7,7 @@
 namespace clip2md {
 
 struct Article {
+    std::string heading;   // the title as the page gives it
     std::string title;     // filtered down to the characters that may name the file
     std::string markdown;  // the converted body
 };

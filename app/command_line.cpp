@@ -9,6 +9,9 @@ const std::vector<OptionRow> OPTION_ROWS{
      "where the files go (created if missing); default: the current folder", &Options::output_dir},
     {'\0', "no-open", "", "never open the folder (batch mode never opens it anyway)",
      &Options::no_open},
+    {'\0', "front-matter", "",
+     "start the file with YAML front matter: the title, the address and when it was saved",
+     &Options::front_matter},
     {'h', "help", "", "show this help and exit", &Options::help},
     {'V', "version", "", "show the version and exit", &Options::version},
 };

@@ -13,6 +13,7 @@ namespace clip2md {
 struct Options {
     std::optional<std::string> output_dir;  // UTF-8, as given
     bool no_open = false;
+    bool front_matter = false;
     bool help = false;
     bool version = false;
     std::vector<std::string> addresses;  // texts handled like clipboard texts, in order

@@ -12,6 +12,8 @@ struct SaveSettings {
     std::optional<std::filesystem::path> folder;
     // Whether the folder is shown in the file manager after each saved article.
     bool open_folder = true;
+    // Whether the file starts with YAML front matter (see front_matter.hpp).
+    bool front_matter = false;
 };
 
 }  // namespace clip2md

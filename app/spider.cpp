@@ -1,6 +1,7 @@
 #include "spider.hpp"
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "article_error.hpp"
 #include "article_file.hpp"
 #include "article_page.hpp"
+#include "front_matter.hpp"
 #include "messages.hpp"
 #include "platform/console.hpp"
 #include "platform/file_manager.hpp"
@@ -40,7 +42,9 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
         const std::filesystem::path folder =
             settings.folder ? *settings.folder : std::filesystem::current_path();
         create_folder(folder);
-        save_article(folder, article.title, article.markdown);
+        const std::string preamble =
+            settings.front_matter ? front_matter(article.heading, url, std::time(nullptr)) : "";
+        save_article(folder, article.title, article.markdown, preamble);
         platform::write_out(ARTICLE_SAVED);
         if (settings.open_folder) {
             platform::open_folder(folder);

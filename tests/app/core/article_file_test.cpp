@@ -56,6 +56,9 @@ TEST(ArticleFileContent, IsHashTitleAndMarkdownWithThePlatformsLineEnds) {
     // Text that does not start with a line feed continues the title line.
     EXPECT_EQ(article_file_content("T", "- a"), "#T- a");
     EXPECT_EQ(article_file_content("", ""), "#");
+    // A preamble goes first, its line feeds written the same way.
+    EXPECT_EQ(article_file_content("T", "\nx", "---\na: 1\n---\n"),
+              in_saved_form("---\na: 1\n---\n#T\nx"));
 }
 
 class AtomicWrite : public TempFolderTest {};

@@ -1,0 +1,107 @@
+#include "front_matter.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace clip2md {
+
+namespace {
+
+constexpr long SECONDS_PER_DAY = 24 * 60 * 60;
+
+std::string hex_escape(char kind, unsigned value, int digits) {
+    char escape[12];
+    std::snprintf(escape, sizeof escape, "\\%c%0*X", kind, digits, value);
+    return escape;
+}
+
+// The escape of a character that cannot stand as it is in a double-quoted scalar, or nothing.
+// lead is its first byte and next the rest of the text after it.
+std::string_view named_escape(unsigned char lead, std::string_view next, std::size_t& length) {
+    length = 1;
+    switch (lead) {
+        case '"':
+            return "\\\"";
+        case '\\':
+            return "\\\\";
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        case '\t':
+            return "\\t";
+    }
+    // U+0085 (C2 85), U+2028 and U+2029 (E2 80 A8/A9) are line breaks to YAML; U+FEFF (EF BB BF)
+    // is a byte-order mark, which a parser may drop.
+    length = 2;
+    if (lead == 0xC2 && next.substr(0, 1) == "\x85") {
+        return "\\N";
+    }
+    length = 3;
+    if (lead == 0xE2 && next.substr(0, 2) == "\x80\xA8") {
+        return "\\L";
+    }
+    if (lead == 0xE2 && next.substr(0, 2) == "\x80\xA9") {
+        return "\\P";
+    }
+    if (lead == 0xEF && next.substr(0, 2) == "\xBB\xBF") {
+        return "\\uFEFF";
+    }
+    length = 1;
+    return {};
+}
+
+}  // namespace
+
+std::string yaml_quoted(std::string_view text) {
+    std::string quoted = "\"";
+    quoted.reserve(text.size() + 2);
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        std::size_t length = 1;
+        const std::string_view escape = named_escape(lead, text.substr(at + 1), length);
+        if (!escape.empty()) {
+            quoted += escape;
+        } else if (lead < 0x20 || lead == 0x7F) {
+            quoted += hex_escape('x', lead, 2);
+        } else {
+            quoted += text[at];
+        }
+        at += length;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string rfc3339(const std::tm& local, const std::tm& utc) {
+    // The two times are at most a day apart; across a year's end the day of the year wraps.
+    long days = local.tm_yday - utc.tm_yday;
+    if (local.tm_year != utc.tm_year) {
+        days = local.tm_year > utc.tm_year ? 1 : -1;
+    }
+    const long offset = days * SECONDS_PER_DAY + (local.tm_hour - utc.tm_hour) * 3600L +
+                        (local.tm_min - utc.tm_min) * 60L + (local.tm_sec - utc.tm_sec);
+    const long offset_minutes = std::labs(offset) / 60;
+    char text[96];  // room for any int the fields could hold
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld",
+                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min, local.tm_sec, offset < 0 ? '-' : '+', offset_minutes / 60,
+                  offset_minutes % 60);
+    return text;
+}
+
+std::string front_matter(std::string_view title, std::string_view source, std::time_t when) {
+    // The C library's conversions share one result; each is copied before the next call.
+    const std::tm local = *std::localtime(&when);
+    const std::tm utc = *std::gmtime(&when);
+    std::string lines = "---\ntitle: ";
+    lines += yaml_quoted(title);
+    lines += "\nsource: ";
+    lines += yaml_quoted(source);
+    lines += "\nsaved: ";
+    lines += rfc3339(local, utc);
+    lines += "\n---\n";
+    return lines;
+}
+
+}  // namespace clip2md

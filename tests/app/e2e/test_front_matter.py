@@ -1,0 +1,66 @@
+"""--front-matter: the file starts with YAML front matter that a YAML parser reads back as the
+title the page gives, the address fetched and the time of the save; the rest of the file is what
+it would be without the option."""
+
+import datetime
+import html
+
+import yaml
+
+from clip2md_run import DONE
+from e2e_case import E2ETestCase
+from small_pages import bbsmax_body, bbsmax_title, page
+
+# (title text on the page, the file's name)
+TITLES = [
+    ('他说："C++: 好用" # 不是注释', "他说C好用不是注释.md"),
+    ("--- a: b\n- [c] {d} & 'e' \\n", "abcden.md"),
+    ("  多行\n  标题\t尾  ", "多行标题尾.md"),
+    ('"', ".md"),
+    ("\u2028 &amp; \u00a0: %", "amp.md"),
+]
+
+
+class FrontMatterTest(E2ETestCase):
+    def test_the_front_matter_reads_back_as_the_page_title_the_address_and_the_time(self):
+        for index, (title, name) in enumerate(TITLES):
+            with self.subTest(title=title):
+                path = self.world.publish(
+                    f"www.bbsmax.com/A/front-{index}.html",
+                    page(bbsmax_title(html.escape(title, quote=False)),
+                         bbsmax_body("<p>正文</p>")))
+                address = self.world.http_url(path)
+                run = self.new_run(arguments=["--front-matter", f"见 {address}。"])
+                before = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
+                result = run.run_to_end()
+                after = datetime.datetime.now(datetime.timezone.utc)
+                self.assertEqual((result.returncode, result.stdout), (0, DONE), result.stderr)
+                self.assertEqual(list(run.files()), [name])
+
+                content = (run.workdir / name).read_bytes().decode()
+                marker = self.world.saved_form("---\n")
+                self.assertTrue(content.startswith(marker), content)
+                matter, rest = content[len(marker):].split(marker, 1)
+                self.assertEqual(rest, self.world.saved_form(f"#{name[:-3]}\n正文\n"))
+                fields = yaml.safe_load(matter)
+                self.assertEqual(sorted(fields), ["saved", "source", "title"])
+                self.assertEqual(fields["title"], title)
+                self.assertEqual(fields["source"], address)
+                saved = fields["saved"]
+                self.assertIsInstance(saved, datetime.datetime)
+                self.assertIsNotNone(saved.tzinfo, "the time has no offset")
+                self.assertTrue(before <= saved <= after, f"{saved} not in [{before}, {after}]")
+
+    def test_the_offset_is_the_local_one(self):
+        if self.world.windows:
+            self.skipTest("a Windows program takes its time zone from the system's settings, "
+                          "not from TZ")
+        # A zone far from UTC, so that a time written in UTC would be caught.
+        path = self.world.publish("www.bbsmax.com/A/front-zone.html",
+                                  page(bbsmax_title("时区"), bbsmax_body("<p>正文</p>")))
+        run = self.new_run(extra_env={"TZ": "Asia/Kathmandu"},
+                           arguments=["--front-matter", self.world.http_url(path)])
+        self.assertEqual(run.run_to_end().returncode, 0)
+        content = (run.workdir / "时区.md").read_bytes().decode()
+        saved = yaml.safe_load(content.split(self.world.saved_form("---\n"))[1])["saved"]
+        self.assertEqual(saved.utcoffset(), datetime.timedelta(hours=5, minutes=45))
