@@ -1,0 +1,41 @@
+# cmake -DPREFIX=... -DMANDIR=... -DPROGRAMS="quorvel;clip2md" -P check_manual_pages.cmake
+# Each installed program has a manual page that groff renders without a single warning, and
+# that documents every option its --help names.
+find_program(groff groff)
+if(NOT groff)
+    message(FATAL_ERROR "groff is needed to check the manual pages (scripts/install-deps --tests)")
+endif()
+
+foreach(program IN LISTS PROGRAMS)
+    set(page "${PREFIX}/${MANDIR}/man1/${program}.1")
+    if(NOT EXISTS "${page}")
+        message(FATAL_ERROR "${page} was not installed")
+    endif()
+    execute_process(COMMAND "${groff}" -man -Tutf8 -ww "${page}"
+        RESULT_VARIABLE status
+        OUTPUT_QUIET
+        ERROR_VARIABLE warnings
+    )
+    if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+        message(FATAL_ERROR "groff on ${page} (status ${status}):\n${warnings}")
+    endif()
+
+    # No standard input: a program without --help that takes it for something else ends at once.
+    execute_process(COMMAND "${PREFIX}/bin/${program}" --help
+        INPUT_FILE /dev/null
+        TIMEOUT 60
+        OUTPUT_VARIABLE help
+        ERROR_QUIET
+    )
+    file(READ "${page}" roff)
+    string(REGEX MATCHALL "--[a-z][a-z-]*" options "${help}")
+    list(REMOVE_DUPLICATES options)
+    foreach(option IN LISTS options)
+        # In roff every minus sign of an option is written \-.
+        string(REPLACE "-" "\\-" written "${option}")
+        string(FIND "${roff}" "${written}" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "${program} --help names ${option}, which ${page} does not document")
+        endif()
+    endforeach()
+endforeach()
