@@ -1,6 +1,6 @@
 # cmake -DPREFIX=... -DMANDIR=... -DPROGRAMS="quorvel;clip2md" -P check_manual_pages.cmake
-# Each installed program has a manual page that groff renders without a single warning, and
-# that documents every option its --help names.
+# Each installed program runs, and has a manual page that groff renders without a single
+# warning and that documents every option its --help names.
 find_program(groff groff)
 if(NOT groff)
     message(FATAL_ERROR "groff is needed to check the manual pages (scripts/install-deps --tests)")
@@ -20,13 +20,16 @@ foreach(program IN LISTS PROGRAMS)
         message(FATAL_ERROR "groff on ${page} (status ${status}):\n${warnings}")
     endif()
 
-    # No standard input: a program without --help that takes it for something else ends at once.
     execute_process(COMMAND "${PREFIX}/bin/${program}" --help
         INPUT_FILE /dev/null
         TIMEOUT 60
+        RESULT_VARIABLE status
         OUTPUT_VARIABLE help
-        ERROR_QUIET
+        ERROR_VARIABLE errors
     )
+    if(NOT status EQUAL 0 OR NOT help MATCHES "^Usage: ${program} ")
+        message(FATAL_ERROR "installed ${program} --help: status ${status}\n${help}${errors}")
+    endif()
     file(READ "${page}" roff)
     string(REGEX MATCHALL "--[a-z][a-z-]*" options "${help}")
     list(REMOVE_DUPLICATES options)
