@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +18,11 @@ constexpr std::string_view usage =
     "(or \"-\") is given, and writes the Markdown to standard output exactly as converted.\n"
     "The input must be UTF-8. Name a file that begins with \"-\" as ./-name.\n";
 
-// Reads straight into the string's own buffer. The size hint (a file's size) lets a file be
-// read with one allocation; a pipe grows the buffer by doubling.
-bool read_all(std::FILE* in, std::string& out, std::size_t size_hint) {
+// Reads straight into the string's own buffer. A regular file (named, or on standard input) is
+// read with one allocation of its size; a pipe grows the buffer by doubling.
+bool read_all(std::FILE* in, std::string& out) {
+    const std::size_t size_hint = quorvel_cli::regular_file_size(in);
+    quorvel_cli::prepare_working_memory(size_hint);
     std::size_t size = 0;
     out.resize(std::max<std::size_t>(size_hint + 1, 1 << 16));
     while (true) {
@@ -63,16 +64,13 @@ int main(int argc, char** argv) {
 
     std::string html;
     if (argument == "-") {
-        if (!read_all(stdin, html, 0))
+        if (!read_all(stdin, html))
             return fail("cannot read standard input");
     } else {
         std::FILE* file = quorvel_cli::open_for_reading(argument);
         if (file == nullptr)
             return fail(argument + ": " + std::strerror(errno));
-        std::error_code no_size;
-        const auto size = std::filesystem::file_size(
-            std::filesystem::path(std::u8string(argument.begin(), argument.end())), no_size);
-        const bool read = read_all(file, html, no_size ? 0 : static_cast<std::size_t>(size));
+        const bool read = read_all(file, html);
         std::fclose(file);
         if (!read)
             return fail(argument + ": read error");
@@ -80,11 +78,10 @@ int main(int argc, char** argv) {
 
     std::string markdown;
     try {
-        markdown = quorvel::convert(html);
+        markdown = quorvel::to_markdown(html);
     } catch (const quorvel::InvalidUtf8& error) {
         return fail((argument == "-" ? "standard input" : argument) + ": " + error.what());
     }
-    html = std::string();  // give the input's memory back before the output is written
     if (std::fwrite(markdown.data(), 1, markdown.size(), stdout) != markdown.size() ||
         std::fflush(stdout) != 0) {
         return fail("cannot write standard output");

@@ -2,6 +2,7 @@
 // carry bytes unchanged, and arguments and file names in UTF-8 whatever the system's own form.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,5 +19,14 @@ std::vector<std::string> utf8_arguments(int argc, char** argv);
 
 // Opens the file that utf8_name names for reading bytes; nullptr, with errno set, on failure.
 std::FILE* open_for_reading(const std::string& utf8_name);
+
+// The size of the regular file that file reads, or 0 when it is none (a pipe, a terminal).
+std::size_t regular_file_size(std::FILE* file);
+
+// Sets up the memory that converting input_size bytes will use, so that it is touched in few
+// first-time page faults: a fresh process pays for each page it touches first, and on virtual
+// machines that costs more than the conversion itself. Does nothing where the system offers no
+// such choice.
+void prepare_working_memory(std::size_t input_size);
 
 }  // namespace quorvel_cli

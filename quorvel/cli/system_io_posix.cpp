@@ -1,4 +1,15 @@
 // POSIX systems: streams are bytes already, and arguments and file names are taken as UTF-8.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "system_io.hpp"
 
 namespace quorvel_cli {
@@ -12,5 +23,44 @@ std::vector<std::string> utf8_arguments(int argc, char** argv) {
 std::FILE* open_for_reading(const std::string& utf8_name) {
     return std::fopen(utf8_name.c_str(), "rb");
 }
+
+std::size_t regular_file_size(std::FILE* file) {
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0)
+        return 0;
+    return static_cast<std::size_t>(status.st_size);
+}
+
+#if defined(__GLIBC__)
+
+// The input, the Markdown and the converter's working memory all come from malloc's main heap,
+// grown once to their expected size and asked to be backed by huge pages: each fault then maps
+// 2 MiB instead of 4 KiB. Large blocks are kept out of separate mappings (which would each be
+// faulted in page by page) and freed memory stays in the heap for the next allocation.
+void prepare_working_memory(std::size_t input_size) {
+    constexpr std::size_t huge_page = std::size_t{2} << 20;
+    // Below a huge page of work the savings are too small to be worth the rounding up.
+    if (input_size < huge_page / 4)
+        return;
+    const std::size_t expected = 4 * input_size + huge_page;
+    if (mallopt(M_MMAP_THRESHOLD, 1 << 30) == 0 || mallopt(M_TRIM_THRESHOLD, 1 << 30) == 0)
+        return;
+    // Growing the heap and giving the room back writes only the block's header.
+    void* room = std::malloc(expected);
+    if (room == nullptr)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(room);
+    std::free(room);
+    const auto first = (start + huge_page - 1) & ~(huge_page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(huge_page - 1);
+    if (first < end)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
+#else
+
+void prepare_working_memory(std::size_t) {}
+
+#endif
 
 }  // namespace quorvel_cli

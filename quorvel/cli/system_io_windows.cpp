@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <climits>
@@ -70,5 +71,17 @@ std::FILE* open_for_reading(const std::string& utf8_name) {
     }
     return _wfopen(name.c_str(), L"rb");
 }
+
+std::size_t regular_file_size(std::FILE* file) {
+    struct _stat64 status {};
+    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG ||
+        status.st_size < 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(status.st_size);
+}
+
+// Windows gives large pages only to a process holding a privilege that users do not have.
+void prepare_working_memory(std::size_t) {}
 
 }  // namespace quorvel_cli

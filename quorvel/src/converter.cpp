@@ -78,9 +78,10 @@ void keep_outermost(std::vector<BlockMatch<Offset>>& matches) {
 }
 
 // Each kept match becomes a block element: its content rewritten inline, then written between
-// its kind's prefix and suffix. (This is what Element does, with one buffer reused for all.)
+// its kind's prefix and suffix, appended to out. (This is what Element does, with one buffer
+// reused for all.)
 template <typename Offset>
-std::string render_blocks(std::string_view html) {
+void append_blocks(std::string_view html, std::string& out) {
     std::vector<BlockMatch<Offset>> matches = find_block_matches<Offset>(html);
     keep_outermost(matches);
     // The inline rewriting never lengthens a content, so this is enough for the whole output.
@@ -90,37 +91,53 @@ std::string render_blocks(std::string_view html) {
         most += affixes.prefix.size() + (match.content_end - match.content_start) +
                 affixes.suffix.size();
     }
-    std::string joined;
-    joined.reserve(most);
+    out.reserve(out.size() + most);
     std::string content;
     for (const auto& match : matches) {
         const detail::CompiledRow& row = detail::BLOCK_ROWS[match.row];
         content.assign(html.substr(match.content_start, match.content_end - match.content_start));
-        detail::rewrite_inline(content, row.kind);
-        joined += row.markdown().prefix;
-        joined += content;
-        joined += row.markdown().suffix;
+        detail::rewrite_inline(content, row.context);
+        out += row.markdown().prefix;
+        out += content;
+        out += row.markdown().suffix;
     }
-    return joined;
 }
 
-// Removes the matches of each delete pattern in turn. Usually none of them occurs: one pass over
-// the text tells, and it is made again only after a removal.
-void remove_leftover_tags(std::string& text) {
+// Removes the matches of each delete pattern in turn from out, from `from` on. Usually none of
+// them occurs: one pass over the text tells, and it is made again only after a removal.
+void remove_leftover_tags(std::string& out, std::size_t from) {
     std::vector<detail::Opening> openings;
-    detail::RowSet present = detail::collect_openings(text, detail::DELETE_OPENINGS, openings);
+    const auto text = [&] { return std::string_view(out).substr(from); };
+    detail::RowSet present = detail::collect_openings(text(), detail::DELETE_OPENINGS, openings);
     for (std::size_t r = 0; r < detail::DELETE_PATTERNS.size(); ++r) {
         const detail::RowSet bit = detail::RowSet{1} << r;
         if ((present & bit) == 0)
             continue;
-        detail::MatchScanner scanner(text, detail::DELETE_PATTERNS[r], Mode::line, openings, bit);
-        if (detail::remove_matches(text, scanner)) {
-            present = detail::collect_openings(text, detail::DELETE_OPENINGS, openings);
+        detail::MatchScanner scanner(text(), detail::DELETE_PATTERNS[r], Mode::line, openings, bit);
+        if (detail::remove_matches(out, from, scanner)) {
+            present = detail::collect_openings(text(), detail::DELETE_OPENINGS, openings);
         }
     }
 }
 
 }  // namespace
+
+void append_markdown(std::string_view html, std::string& out) {
+    detail::require_utf8(html);
+    const std::size_t from = out.size();
+    if (html.size() < std::numeric_limits<std::uint32_t>::max()) {
+        append_blocks<std::uint32_t>(html, out);
+    } else {
+        append_blocks<std::uint64_t>(html, out);
+    }
+    remove_leftover_tags(out, from);
+}
+
+std::string to_markdown(std::string_view html) {
+    std::string markdown;
+    append_markdown(html, markdown);
+    return markdown;
+}
 
 Quorvel _inst;
 
@@ -131,11 +148,7 @@ std::string Quorvel::markdown() {
 }
 
 std::string Quorvel::convert(std::string_view input) {
-    detail::require_utf8(input);
-    std::string text = input.size() < std::numeric_limits<std::uint32_t>::max()
-                           ? render_blocks<std::uint32_t>(input)
-                           : render_blocks<std::uint64_t>(input);
-    remove_leftover_tags(text);
+    std::string text = to_markdown(input);
     _markdown = text;
     return text;
 }

@@ -33,7 +33,7 @@ std::string Element::render() const {
 }
 
 void Element::parse_inline() {
-    detail::rewrite_inline(content, tag);
+    detail::rewrite_inline(content, detail::inline_context(tag));
 }
 
 }  // namespace quorvel

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <stdexcept>
 #include <vector>
 
 #include "matcher.hpp"
@@ -12,35 +11,7 @@
 namespace quorvel::detail {
 namespace {
 
-constexpr RowSet inline_row(std::string_view kind) {
-    for (std::size_t r = 0; r < INLINE_ROWS.size(); ++r) {
-        if (INLINE_ROWS[r].kind == kind)
-            return RowSet{1} << r;
-    }
-    throw std::logic_error("no such inline row");
-}
-
-// Worked out once, at build time, rather than for every element.
-constexpr RowSet ROW_ROW = inline_row("tr");
-constexpr RowSet CELL_ROWS = inline_row("td") | inline_row("th");
-
-// What the block kind changes in the rewriting.
-struct BlockContext {
-    // Items of an ordered list are numbered "1. "; elsewhere they get the item's own "- ".
-    bool ordered_list;
-    // Table rows and cells are written one line each, so the whole content loses its line feeds
-    // at the turn of these rows, whether or not they match: in a table head at the row, in a
-    // table row at the cells (the first of which runs first of all).
-    RowSet drop_line_feeds_at;
-
-    explicit BlockContext(std::string_view block_kind)
-        : ordered_list(block_kind == "ol"),
-          drop_line_feeds_at(block_kind == "thead" ? ROW_ROW
-                             : block_kind == "tr"  ? CELL_ROWS
-                                                   : 0) {}
-};
-
-void append_rewritten(const CompiledRow& row, const BlockContext& block, std::string_view text,
+void append_rewritten(const CompiledRow& row, const InlineContext& block, std::string_view text,
                       const Match& match, std::string& out) {
     switch (row.form) {
         case InlineForm::link:
@@ -51,14 +22,16 @@ void append_rewritten(const CompiledRow& row, const BlockContext& block, std::st
             out += match.group(text, 0);
             out += ")";
             return;
-        case InlineForm::affixes:
-            // Everything else is written with the kind's own prefix and suffix ("- " for an
-            // item, "|" for a cell, a line feed after a row), except items of an ordered list.
-            if (block.ordered_list && row.kind == "li") {
+        case InlineForm::item:
+            if (block.numbers_items) {
                 out += "1. ";
                 out += match.group(text, 0);
                 return;
             }
+            [[fallthrough]];
+        case InlineForm::affixes:
+            // Written with the kind's own prefix and suffix ("- " for an item, "|" for a cell, a
+            // line feed after a row).
             out += row.markdown().prefix;
             if (row.pattern.group_count > 0)
                 out += match.group(text, 0);
@@ -69,8 +42,7 @@ void append_rewritten(const CompiledRow& row, const BlockContext& block, std::st
 
 }  // namespace
 
-void rewrite_inline(std::string& content, std::string_view block_kind) {
-    const BlockContext block(block_kind);
+void rewrite_inline(std::string& content, const InlineContext& block) {
     // Most rows find nothing in a given block: one pass over the content tells where each row's
     // opening may start, the rows without one are skipped, and the pass is made again only when
     // the content changes. The buffer is kept from call to call.

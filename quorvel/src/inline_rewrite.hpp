@@ -2,12 +2,13 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "tables.hpp"
 
 namespace quorvel::detail {
 
-// Rewrites content in place, row by row of the inline table, as the block kind block_kind
-// requires (list items, table rows and cells depend on it).
-void rewrite_inline(std::string& content, std::string_view block_kind);
+// Rewrites content in place, row by row of the inline table, as the kind of its block requires
+// (list items, table rows and cells depend on it).
+void rewrite_inline(std::string& content, const InlineContext& block);
 
 }  // namespace quorvel::detail

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "unicode_rules.hpp"
+
 namespace quorvel::detail {
 namespace {
 
@@ -16,13 +18,13 @@ bool has_at(std::string_view text, std::size_t at, std::string_view bytes) {
     return text.size() - at >= bytes.size() && text.compare(at, bytes.size(), bytes) == 0;
 }
 
-// Besides the ASCII pairs, Unicode simple case folding maps exactly two characters onto ASCII
-// letters: the Kelvin sign onto "k" and the long s onto "s".
+// The length of the non-ASCII character at `at` that folds onto the ASCII letter lower, or 0.
 std::size_t folded_non_ascii_length(unsigned char lower, std::string_view text, std::size_t at) {
-    if (lower == 'k' && has_at(text, at, "\u212A"))
-        return 3;
-    if (lower == 's' && has_at(text, at, "\u017F"))
-        return 2;
+    for (std::size_t i = 0; i < FOLDED_ONTO_ASCII.size(); ++i) {
+        const std::string_view bytes = FOLDED_ONTO_ASCII_UTF8[i].view();
+        if (FOLDED_ONTO_ASCII[i].lower == lower && has_at(text, at, bytes))
+            return bytes.size();
+    }
     return 0;
 }
 
@@ -40,28 +42,26 @@ inline std::size_t folded_length(char c, std::string_view text, std::size_t at) 
     return t >= 0x80 ? folded_non_ascii_length(p | 0x20, text, at) : 0;
 }
 
-// The length of the Unicode White_Space character at `at`, or 0.
-std::size_t white_space_length(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t k) {
-        return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0;
-    };
-    const unsigned char b0 = byte(0);
-    if ((b0 >= 0x09 && b0 <= 0x0D) || b0 == 0x20)
-        return 1;
-    if (b0 == 0xC2)
-        return byte(1) == 0x85 || byte(1) == 0xA0 ? 2 : 0;  // U+0085, U+00A0
-    if (b0 == 0xE1)
-        return byte(1) == 0x9A && byte(2) == 0x80 ? 3 : 0;  // U+1680
-    if (b0 == 0xE2) {
-        const unsigned char b1 = byte(1);
-        const unsigned char b2 = byte(2);
-        if (b1 == 0x80) {  // U+2000-200A, U+2028, U+2029, U+202F
-            return (b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF ? 3 : 0;
-        }
-        return b1 == 0x81 && b2 == 0x9F ? 3 : 0;  // U+205F
+// Which ASCII bytes are white space, looked up rather than searched for: after "<p" it is
+// nearly always an ASCII byte that decides.
+constexpr std::array<bool, 0x80> ASCII_WHITE_SPACE = [] {
+    std::array<bool, 0x80> table{};
+    for (const char32_t c : WHITE_SPACE) {
+        if (c < 0x80)
+            table[c] = true;
     }
-    if (b0 == 0xE3)
-        return byte(1) == 0x80 && byte(2) == 0x80 ? 3 : 0;  // U+3000
+    return table;
+}();
+
+// The length of the Unicode White_Space character at `at` (which lies inside text), or 0.
+std::size_t white_space_length(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80)
+        return ASCII_WHITE_SPACE[lead] ? 1 : 0;
+    for (const Utf8Bytes& bytes : WHITE_SPACE_UTF8) {
+        if (bytes.lead() == lead && has_at(text, at, bytes.view()))
+            return bytes.view().size();
+    }
     return 0;
 }
 

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +19,7 @@
 #include <utility>
 
 #include "lazy_pattern.hpp"
+#include "row_set.hpp"
 
 namespace quorvel::detail {
 
@@ -40,9 +40,6 @@ struct Match {
         return text.substr(groups[index].first, groups[index].second - groups[index].first);
     }
 };
-
-// A set of rows of a table, one bit a row.
-using RowSet = std::uint32_t;
 
 // A place where the openings of some rows may start.
 struct Opening {
@@ -118,22 +115,23 @@ bool replace_matches(std::string_view text, MatchScanner& scanner, std::string& 
     return true;
 }
 
-// Removes every match that scanner finds in text (which it must be scanning), in place: the
-// kept bytes only move towards the front, behind every place the scanner still reads.
-inline bool remove_matches(std::string& text, MatchScanner& scanner) {
+// Removes every match that scanner finds in text from `base` on (the part it must be
+// scanning, so that match positions count from base), in place: the kept bytes only move
+// towards the front, behind every place the scanner still reads.
+inline bool remove_matches(std::string& text, std::size_t base, MatchScanner& scanner) {
     std::optional<Match> match = scanner.next();
     if (!match)
         return false;
+    const auto at = [&](std::size_t offset) {
+        return text.begin() + static_cast<std::ptrdiff_t>(base + offset);
+    };
     std::size_t kept = match->start;
     std::size_t copied = match->end;
     while ((match = scanner.next())) {
-        const auto from = text.begin() + static_cast<std::ptrdiff_t>(copied);
-        const auto to = text.begin() + static_cast<std::ptrdiff_t>(match->start);
-        kept = static_cast<std::size_t>(
-            std::copy(from, to, text.begin() + static_cast<std::ptrdiff_t>(kept)) - text.begin());
+        kept = static_cast<std::size_t>(std::copy(at(copied), at(match->start), at(kept)) - at(0));
         copied = match->end;
     }
-    text.erase(kept, copied - kept);
+    text.erase(base + kept, copied - kept);
     return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include "matcher.hpp"
 #include "tables.hpp"
+#include "unicode_rules.hpp"
 
 namespace quorvel::detail {
 
@@ -40,11 +41,8 @@ constexpr OpeningTable make_opening_table(const std::array<Row, N>& rows, Mode m
         }
         const RowSet bit = RowSet{1} << r;
         if (pattern.white_space_at == 1) {
-            // The lead bytes of the white-space characters.
-            for (const unsigned char b :
-                 {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0xC2, 0xE1, 0xE2, 0xE3}) {
-                table[b] |= bit;
-            }
+            for (const Utf8Bytes& bytes : WHITE_SPACE_UTF8)
+                table[bytes.lead()] |= bit;
             continue;
         }
         const auto c = static_cast<unsigned char>(pattern.opener[1]);
@@ -53,10 +51,10 @@ constexpr OpeningTable make_opening_table(const std::array<Row, N>& rows, Mode m
         if (mode == Mode::block && lower >= 'a' && lower <= 'z') {
             table[lower] |= bit;
             table[lower - 0x20] |= bit;
-            if (lower == 'k')
-                table[0xE2] |= bit;  // the Kelvin sign folds to "k"
-            if (lower == 's')
-                table[0xC5] |= bit;  // the long s folds to "s"
+            for (std::size_t i = 0; i < FOLDED_ONTO_ASCII.size(); ++i) {
+                if (FOLDED_ONTO_ASCII[i].lower == lower)
+                    table[FOLDED_ONTO_ASCII_UTF8[i].lead()] |= bit;
+            }
         }
     }
     return table;

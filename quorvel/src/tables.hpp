@@ -3,11 +3,13 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <stdexcept>
 #include <string_view>
 
 #include "lazy_pattern.hpp"
 #include "quorvel/quorvel.hpp"
+#include "row_set.hpp"
 
 namespace quorvel::detail {
 
@@ -27,9 +29,54 @@ constexpr std::size_t find_markdown_row(std::string_view kind) {
 // How a match of an inline row is written out.
 enum class InlineForm {
     affixes,  // the kind's prefix, group 1, the kind's suffix
+    item,     // the same, but "1. " and group 1 in an ordered list
     link,     // "[" group 2 "](" group 1 ")"
     image,    // "![" group 2 "](" group 1 ")"
 };
+
+constexpr InlineForm inline_form(std::string_view kind) {
+    if (kind == "li")
+        return InlineForm::item;
+    if (kind == "a")
+        return InlineForm::link;
+    if (kind == "img")
+        return InlineForm::image;
+    return InlineForm::affixes;
+}
+
+// The rows of INLINE_ELEMENTS of the given kinds.
+constexpr RowSet inline_rows(std::initializer_list<std::string_view> kinds) {
+    RowSet rows = 0;
+    for (const std::string_view kind : kinds) {
+        std::size_t r = 0;
+        while (r < INLINE_ELEMENTS.size() && INLINE_ELEMENTS[r].kind != kind)
+            ++r;
+        if (r == INLINE_ELEMENTS.size())
+            throw std::logic_error("no such inline row");
+        rows |= RowSet{1} << r;
+    }
+    return rows;
+}
+
+// What the kind of a block changes in the rewriting of its content.
+struct InlineContext {
+    // Items of an ordered list are numbered "1. "; elsewhere they get the item's own "- ".
+    bool numbers_items = false;
+    // Table rows and cells are written one line each, so the whole content loses its line feeds
+    // at the turn of these rows, whether or not they match: in a table head at the row, in a
+    // table row at the cells (the first of which runs first of all).
+    RowSet drop_line_feeds_at = 0;
+};
+
+constexpr InlineContext inline_context(std::string_view block_kind) {
+    if (block_kind == "ol")
+        return {.numbers_items = true};
+    if (block_kind == "thead")
+        return {.drop_line_feeds_at = inline_rows({"tr"})};
+    if (block_kind == "tr")
+        return {.drop_line_feeds_at = inline_rows({"td", "th"})};
+    return {};
+}
 
 struct CompiledRow {
     constexpr const MarkdownRow& markdown() const { return MARKDOWN[markdown_row]; }
@@ -37,13 +84,14 @@ struct CompiledRow {
     std::string_view kind;
     LazyPattern pattern;
     std::size_t markdown_row = no_markdown_row;  // for kinds written with their affixes
-    InlineForm form = InlineForm::affixes;
+    InlineForm form = InlineForm::affixes;       // as an inline row
+    InlineContext context;                       // as a block row
 };
 
 constexpr CompiledRow compile_row(const PatternRow& row) {
-    CompiledRow compiled{row.kind, compile_pattern(row.pattern)};
-    if (row.kind == "a" || row.kind == "img") {
-        compiled.form = row.kind == "a" ? InlineForm::link : InlineForm::image;
+    CompiledRow compiled{row.kind, compile_pattern(row.pattern), no_markdown_row,
+                         inline_form(row.kind), inline_context(row.kind)};
+    if (compiled.form == InlineForm::link || compiled.form == InlineForm::image) {
         if (compiled.pattern.group_count != 2)
             throw std::logic_error("links need two groups");
         return compiled;

@@ -17,6 +17,16 @@ TEST_P(Conversion, GivesTheExpectedMarkdown) {
     EXPECT_EQ(quorvel::convert(GetParam().html), GetParam().markdown);
 }
 
+// The stateless calls give the same Markdown; appending leaves what the buffer held alone, even
+// a tag that the clean-up of leftover tags would remove from a conversion of its own.
+TEST_P(Conversion, StatelessCallsGiveTheSameMarkdown) {
+    EXPECT_EQ(quorvel::to_markdown(GetParam().html), GetParam().markdown);
+    const std::string held = "held <span>\n<div class=\"x\">";
+    std::string out = held;
+    quorvel::append_markdown(GetParam().html, out);
+    EXPECT_EQ(out, held + std::string(GetParam().markdown));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, Conversion, testing::ValuesIn(quorvel_test::conversion_cases()),
                          [](const auto& info) { return std::string{info.param.name}; });
 

@@ -95,6 +95,29 @@ TEST_F(FilterProcess, ReadsAllOfALongInput) {
     EXPECT_EQ(result.standard_output, markdown);
 }
 
+// Inputs of megabytes take another way to memory than small ones; a file on standard input is
+// sized like a named one.
+TEST_F(FilterProcess, ConvertsAnInputOfMegabytesFromEverySource) {
+    std::string html;
+    std::string markdown;
+    for (int i = 0; html.size() < 3'000'000; ++i) {
+        const std::string n = std::to_string(i);
+        html += "<h2>" + n + "</h2>\n<p class=\"c\">段 <b>" + n + "</b></p><div>\n";
+        markdown += "\n## " + n + "\n\n段 **" + n + "**\n";
+    }
+    const std::string file = write("long.html", html).string();
+    const std::vector<Invocation> invocations{
+        {"standard input", {}, html},
+        {"file argument", {file}, ""},
+    };
+    for (const Invocation& invocation : invocations) {
+        SCOPED_TRACE(invocation.label);
+        const ProcessResult result = run(invocation);
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.standard_output, markdown);
+    }
+}
+
 TEST_F(FilterProcess, EmptyInputGivesEmptyOutput) {
     const ProcessResult result = run({"empty input", {}, ""});
     EXPECT_EQ(result.exit_code, 0);

@@ -41,6 +41,30 @@ TEST(ConvertFunction, ConvertsWithTheModuleInstance) {
     EXPECT_EQ(quorvel::_inst.html, "");
 }
 
+TEST(StatelessConversion, KeepsNothingAndTouchesNoConverter) {
+    quorvel::convert("<p>before</p>");
+    EXPECT_EQ(quorvel::to_markdown("<h2>t</h2>"), "\n## t\n");
+    EXPECT_EQ(quorvel::_inst._markdown, "\nbefore\n");
+}
+
+TEST(StatelessConversion, AppendsConversionsOneAfterAnother) {
+    std::string out;
+    quorvel::append_markdown("<h1>a</h1>", out);
+    quorvel::append_markdown("<p>b</p><span>", out);
+    EXPECT_EQ(out, "\n# a\n\nb\n");
+}
+
+TEST(StatelessConversion, InvalidInputLeavesTheBufferAsItWas) {
+    std::string out = "kept";
+    try {
+        quorvel::append_markdown("<p>ok</p>\xC3", out);
+        ADD_FAILURE() << "no exception";
+    } catch (const quorvel::InvalidUtf8& error) {
+        EXPECT_EQ(error.offset(), 9U);
+    }
+    EXPECT_EQ(out, "kept");
+}
+
 TEST(ElementClass, BlockElementRewritesItsContentWhenMade) {
     const Element element{3, 20, "<b>x</b> <li>y</li>", "ol", true};
     EXPECT_EQ(element.content, "**x** 1. y");

@@ -140,6 +140,15 @@ class Element {
     void parse_inline();
 };
 
+// The Markdown of html. Nothing is kept between calls, so threads may convert at the same time.
+// Throws InvalidUtf8 when html is not well-formed UTF-8.
+std::string to_markdown(std::string_view html);
+
+// The same Markdown, appended to out: a caller that writes into a buffer of its own (or converts
+// many fragments into one text) makes no copy. Throws InvalidUtf8, out unchanged, when html is
+// not well-formed UTF-8.
+void append_markdown(std::string_view html, std::string& out);
+
 class Quorvel {
   public:
     std::string html;

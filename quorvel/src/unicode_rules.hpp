@@ -1,0 +1,82 @@
+// The Unicode characters that the block patterns treat specially, listed once by code point.
+//
+// The matcher compares text with them, and the opening filter takes the first byte of each to
+// know where a match may begin; both derive what they need from these lists, so they cannot
+// disagree.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace quorvel::detail {
+
+// Unicode's White_Space characters, which "\s" matches.
+inline constexpr std::array<char32_t, 25> WHITE_SPACE{
+    0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x0085, 0x00A0, 0x1680,
+    0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
+    0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000,
+};
+
+// Besides the ASCII pairs, Unicode simple case folding maps exactly two characters onto ASCII
+// letters: the Kelvin sign onto "k" and the long s onto "s".
+struct FoldedOntoAscii {
+    char32_t code_point;
+    char lower;
+};
+
+inline constexpr std::array<FoldedOntoAscii, 2> FOLDED_ONTO_ASCII{{
+    {0x212A, 'k'},
+    {0x017F, 's'},
+}};
+
+// A code point's UTF-8 bytes.
+class Utf8Bytes {
+  public:
+    constexpr Utf8Bytes() = default;
+    constexpr explicit Utf8Bytes(char32_t c) {
+        if (c < 0x80) {
+            push(c);
+        } else if (c < 0x800) {
+            push(0xC0 | (c >> 6));
+            push(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            push(0xE0 | (c >> 12));
+            push(0x80 | ((c >> 6) & 0x3F));
+            push(0x80 | (c & 0x3F));
+        } else {
+            push(0xF0 | (c >> 18));
+            push(0x80 | ((c >> 12) & 0x3F));
+            push(0x80 | ((c >> 6) & 0x3F));
+            push(0x80 | (c & 0x3F));
+        }
+    }
+
+    constexpr std::string_view view() const { return {bytes_.data(), size_}; }
+    constexpr unsigned char lead() const { return static_cast<unsigned char>(bytes_[0]); }
+
+  private:
+    constexpr void push(char32_t byte) { bytes_[size_++] = static_cast<char>(byte); }
+
+    std::array<char, 4> bytes_{};
+    std::size_t size_ = 0;
+};
+
+template <std::size_t N>
+constexpr std::array<Utf8Bytes, N> encode_all(const std::array<char32_t, N>& code_points) {
+    std::array<Utf8Bytes, N> encoded{};
+    for (std::size_t i = 0; i < N; ++i)
+        encoded[i] = Utf8Bytes(code_points[i]);
+    return encoded;
+}
+
+inline constexpr auto WHITE_SPACE_UTF8 = encode_all(WHITE_SPACE);
+
+inline constexpr auto FOLDED_ONTO_ASCII_UTF8 = [] {
+    std::array<char32_t, FOLDED_ONTO_ASCII.size()> code_points{};
+    for (std::size_t i = 0; i < code_points.size(); ++i)
+        code_points[i] = FOLDED_ONTO_ASCII[i].code_point;
+    return encode_all(code_points);
+}();
+
+}  // namespace quorvel::detail
