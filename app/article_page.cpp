@@ -31,10 +31,9 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
         throw ArticleError(ArticleFailure::no_body, std::string(css_text));
     }
     std::string title = filter_title(*found[0]);
-    std::string body = clean_body(*found[1]);
+    const std::string body = clean_body(*found[1]);
     std::string().swap(*found[1]);
-    return Article{std::move(*found[0]), std::move(title),
-                   quorvel::Quorvel(std::move(body)).markdown()};
+    return Article{std::move(*found[0]), std::move(title), quorvel::to_markdown(body)};
 }
 
 }  // namespace clip2md

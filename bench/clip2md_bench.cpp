@@ -120,7 +120,7 @@ PagePhases run_phases_once(std::size_t page_bytes, const std::string& url) {
     phases.title = clip2md::filter_title(*title);
     phases.body = *body;
     phases.cleaned = clip2md::clean_body(phases.body);
-    phases.markdown = quorvel::Quorvel(phases.cleaned).markdown();
+    phases.markdown = quorvel::to_markdown(phases.cleaned);
     return phases;
 }
 
@@ -170,7 +170,7 @@ void time_clean_up(benchmark::State& state, const PagePhases* phases) {
 
 void time_convert(benchmark::State& state, const PagePhases* phases) {
     for (auto _ : state) {
-        const std::string markdown = quorvel::Quorvel(phases->cleaned).markdown();
+        const std::string markdown = quorvel::to_markdown(phases->cleaned);
         benchmark::DoNotOptimize(markdown.data());
     }
     count_page_bytes(state, *phases);
