@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Runs the end-to-end tests of clip2md (every test_*.py beside this file) in one World.
 
-Usage: run_e2e.py --program PATH_OF_clip2md --support tests/app/support [-k PATTERN]...
+Usage: run_e2e.py --program PATH_OF_clip2md --support tests/app/support [--module NAME]
+       [-k PATTERN]...
        [--wine WINE --explorer-stub explorer_stub.exe --clipboard-probe clipboard_probe.exe]
+
+With --module NAME, only the tests of test_NAME.py run (ctest runs each module so).
 
 With --wine, the program is the Windows build, run under wine (see wine_windows.py).
 """
@@ -24,6 +27,7 @@ def main():
     parser.add_argument("--program", required=True, help="the clip2md executable")
     parser.add_argument("--support", required=True,
                         help="the folder of test_server.py and make_certs.sh")
+    parser.add_argument("--module", help="run only the tests of test_MODULE.py")
     parser.add_argument("-k", dest="patterns", action="append",
                         help="run only the tests whose name holds this text (repeatable)")
     parser.add_argument("--wine", help="run the program, a Windows build, with this wine")
@@ -38,7 +42,10 @@ def main():
     loader = unittest.TestLoader()
     if args.patterns:
         loader.testNamePatterns = [f"*{pattern}*" for pattern in args.patterns]
-    suite = loader.discover(str(HERE), pattern="test_*.py", top_level_dir=str(HERE))
+    if args.module and not (HERE / f"test_{args.module}.py").is_file():
+        parser.error(f"no module test_{args.module}.py beside this script")
+    suite = loader.discover(str(HERE), pattern=f"test_{args.module or '*'}.py",
+                            top_level_dir=str(HERE))
 
     windows = (wine_windows.WineWindows(args.wine, args.explorer_stub, args.clipboard_probe)
                if args.wine else None)
@@ -59,7 +66,8 @@ def main():
                  | {test.id() for test in result.unexpectedSuccesses})
     known_faults = len(result.expectedFailures)
     passed = result.testsRun - failed - len(result.skipped) - known_faults
-    print(f"clip2md e2e: {passed} passed, {failed} failed, {len(result.skipped)} skipped, "
+    area = f" {args.module}" if args.module else ""
+    print(f"clip2md e2e{area}: {passed} passed, {failed} failed, {len(result.skipped)} skipped, "
           f"{known_faults} known faults (marked as expected failures)")
     return 0 if result.wasSuccessful() and result.testsRun > 0 else 1
 
