@@ -3,31 +3,22 @@
 #include <algorithm>
 #include <optional>
 
+#include "character_classes.hpp"
+
 namespace clip2md {
 
 namespace {
 
-char to_lower_ascii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool is_ascii_letter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool is_ascii_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
+using character_classes::is_ascii_digit;
+using character_classes::is_ascii_letter;
+using character_classes::is_html_space;
+using character_classes::to_ascii_lower;
 
 std::size_t find_ignoring_case(std::string_view text, std::string_view lower_needle,
                                std::size_t from) {
     for (std::size_t pos = from; pos + lower_needle.size() <= text.size(); ++pos) {
         std::size_t i = 0;
-        while (i < lower_needle.size() && to_lower_ascii(text[pos + i]) == lower_needle[i]) {
+        while (i < lower_needle.size() && to_ascii_lower(text[pos + i]) == lower_needle[i]) {
             ++i;
         }
         if (i == lower_needle.size()) {
@@ -46,7 +37,7 @@ struct Tag {
 bool name_is(std::string_view name, std::string_view lower) {
     return name.size() == lower.size() &&
            std::equal(name.begin(), name.end(), lower.begin(),
-                      [](char c, char l) { return to_lower_ascii(c) == l; });
+                      [](char c, char l) { return to_ascii_lower(c) == l; });
 }
 
 // The tag that starts with the "<" at markup[lt], or nothing when that "<" starts no tag.
@@ -80,7 +71,7 @@ std::optional<Tag> read_tag(std::string_view markup, std::size_t lt) {
         }
         if (c == '=') {
             after_equals = true;
-        } else if (!is_space(c)) {
+        } else if (!is_html_space(c)) {
             after_equals = false;
         }
     }

@@ -1,14 +1,12 @@
 #include "css_selector.hpp"
 
+#include "character_classes.hpp"
+
 namespace clip2md {
 
 namespace {
 
 constexpr std::string_view TEXT_PSEUDO_ELEMENT = "::text";
-
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
 
 bool is_name_start(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-' ||
@@ -30,10 +28,6 @@ bool is_ascii_type_name(std::string_view name) {
         }
     }
     return true;
-}
-
-char to_lower_ascii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 class Parser {
@@ -83,7 +77,7 @@ class Parser {
                     "with a digit or \"-\"");
             }
             for (char c : type) {
-                step.type += to_lower_ascii(c);
+                step.type += character_classes::to_ascii_lower(c);
             }
         }
         while (pos_ < selector_.size() && (selector_[pos_] == '.' || selector_[pos_] == '#')) {
@@ -113,7 +107,7 @@ class Parser {
 
     bool skip_spaces() {
         const std::size_t start = pos_;
-        while (pos_ < selector_.size() && is_space(selector_[pos_])) {
+        while (pos_ < selector_.size() && character_classes::is_html_space(selector_[pos_])) {
             ++pos_;
         }
         return pos_ != start;

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "character_classes.hpp"
 #include "platform/charset.hpp"
 #include "utf8.hpp"
 
@@ -23,15 +24,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> WIDER_CHA
     {"us-ascii", "windows-1252"},
 }};
 
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 std::string_view trim(std::string_view text) {
-    while (!text.empty() && is_space(text.front())) {
+    while (!text.empty() && character_classes::is_html_space(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && is_space(text.back())) {
+    while (!text.empty() && character_classes::is_html_space(text.back())) {
         text.remove_suffix(1);
     }
     return text;
@@ -85,15 +82,16 @@ class TagAttributes {
 
     // The next attribute's lower-case name and its value; false at the end of the tag.
     bool next(std::string& name, std::string_view& value) {
-        while (pos_ < text_.size() && (is_space(text_[pos_]) || text_[pos_] == '/')) {
+        while (pos_ < text_.size() &&
+               (character_classes::is_html_space(text_[pos_]) || text_[pos_] == '/')) {
             ++pos_;
         }
         if (pos_ >= text_.size() || text_[pos_] == '>') {
             return false;
         }
         const std::size_t name_start = pos_;
-        while (pos_ < text_.size() && !is_space(text_[pos_]) && text_[pos_] != '=' &&
-               text_[pos_] != '>' && text_[pos_] != '/') {
+        while (pos_ < text_.size() && !character_classes::is_html_space(text_[pos_]) &&
+               text_[pos_] != '=' && text_[pos_] != '>' && text_[pos_] != '/') {
             ++pos_;
         }
         name = lower_ascii(text_.substr(name_start, pos_ - name_start));
@@ -109,7 +107,7 @@ class TagAttributes {
 
   private:
     void skip_spaces() {
-        while (pos_ < text_.size() && is_space(text_[pos_])) {
+        while (pos_ < text_.size() && character_classes::is_html_space(text_[pos_])) {
             ++pos_;
         }
     }
@@ -124,7 +122,8 @@ class TagAttributes {
             return value;
         }
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && !is_space(text_[pos_]) && text_[pos_] != '>') {
+        while (pos_ < text_.size() && !character_classes::is_html_space(text_[pos_]) &&
+               text_[pos_] != '>') {
             ++pos_;
         }
         return text_.substr(start, pos_ - start);
@@ -141,7 +140,8 @@ std::string declared_charset(std::string_view bytes) {
     for (std::size_t pos = head.find(meta); pos != std::string::npos;
          pos = head.find(meta, pos + 1)) {
         const std::size_t after_name = pos + meta.size();
-        if (after_name < head.size() && !is_space(head[after_name]) && head[after_name] != '/') {
+        if (after_name < head.size() && !character_classes::is_html_space(head[after_name]) &&
+            head[after_name] != '/') {
             continue;
         }
         TagAttributes attributes(head, after_name);

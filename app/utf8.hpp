@@ -1,4 +1,9 @@
 // Walking UTF-8 text one code point at a time, and repairing text that is not well-formed.
+//
+// The converter checks its input with a reader of its own (quorvel/src/utf8.hpp), not this one:
+// the library is installed and used without this program, and it needs only where the first bad
+// byte is, at the speed of its conversion, where this program decodes and repairs. Both follow
+// the same rule of well-formedness (Unicode's table of well-formed byte sequences).
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "character_classes.hpp"
+
 namespace clip2md::platform::detail {
 namespace {
 
@@ -169,10 +171,6 @@ constexpr auto labels = std::to_array<Label>({
     {"koi8-u", &koi8_u},
 });
 
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 constexpr auto label_names = [] {
     std::array<std::string_view, labels.size()> names{};
     std::transform(labels.begin(), labels.end(), names.begin(),
@@ -183,10 +181,10 @@ constexpr auto label_names = [] {
 }  // namespace
 
 const Charset* find_charset(std::string_view label) {
-    while (!label.empty() && is_space(label.front())) {
+    while (!label.empty() && character_classes::is_html_space(label.front())) {
         label.remove_prefix(1);
     }
-    while (!label.empty() && is_space(label.back())) {
+    while (!label.empty() && character_classes::is_html_space(label.back())) {
         label.remove_suffix(1);
     }
     std::string lower(label);

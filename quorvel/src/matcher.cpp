@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "character_classes.hpp"
 #include "unicode_rules.hpp"
 
 namespace quorvel::detail {
@@ -11,7 +12,7 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 bool is_ascii_letter(unsigned char c) {
-    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+    return character_classes::is_ascii_letter(static_cast<char>(c));
 }
 
 bool has_at(std::string_view text, std::size_t at, std::string_view bytes) {

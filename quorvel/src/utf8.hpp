@@ -1,4 +1,5 @@
-// Well-formedness of UTF-8 input.
+// Well-formedness of UTF-8 input. Apart from the article saver's UTF-8 reader on purpose: see
+// app/utf8.hpp.
 #pragma once
 
 #include <string_view>
