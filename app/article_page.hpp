@@ -1,8 +1,11 @@
 // Taking an article out of a downloaded page: title, body, and the body as Markdown.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace clip2md {
 
@@ -10,14 +13,19 @@ struct Article {
     std::string heading;   // the title as the page gives it
     std::string title;     // filtered down to the characters that may name the file
     std::string markdown;  // the converted body
+    // The first text of each of the text selectors asked for, in their order; nothing where a
+    // selector is empty or selects nothing.
+    std::vector<std::optional<std::string>> texts;
 };
 
 // Decodes the page bytes (see page_charset.hpp), takes the first text of ccs_head's elements as
 // the title and filters it, takes the first element that css_text selects as the body, cleans
 // it (see body_cleanup.hpp) and converts it to Markdown. Throws ArticleError when the answer is
 // not a web page or either selector finds nothing. The bytes are taken over, and the page's text
-// is freed once the title and body are out of it.
+// is freed once the title and body are out of it. Each of text_selectors names elements whose
+// first text goes into the article's texts.
 Article extract_article(std::string page_bytes, std::string_view content_type,
-                        std::string_view ccs_head, std::string_view css_text);
+                        std::string_view ccs_head, std::string_view css_text,
+                        std::span<const std::string_view> text_selectors = {});
 
 }  // namespace clip2md

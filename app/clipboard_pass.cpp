@@ -15,7 +15,7 @@ bool handle_clipboard_text(std::string_view text, const SaveSettings& settings) 
         return false;
     }
     return spider_csdn(extract_address(text, site->marker), site->ccs_head, site->css_text,
-                       settings);
+                       settings, {site->author, site->published});
 }
 
 }  // namespace clip2md

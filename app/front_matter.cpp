@@ -9,6 +9,27 @@ namespace {
 
 constexpr long SECONDS_PER_DAY = 24 * 60 * 60;
 
+// The offset of the time that all the supported sites show.
+constexpr std::string_view SITE_TIME_OFFSET = "+08:00";
+
+// Around an author's name: ASCII white space, U+00A0 (as "&nbsp;" gives) and U+3000.
+constexpr std::string_view SPACES[] = {" ", "\t", "\n", "\r", "\u00A0", "\u3000"};
+
+// Whether text starts with the shape, where 'd' stands for any ASCII digit and every other
+// character for itself.
+bool has_shape(std::string_view text, std::string_view shape) {
+    if (text.size() < shape.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == 'd' ? !digit : text[i] != shape[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string hex_escape(char kind, unsigned value, int digits) {
     char escape[12];
     std::snprintf(escape, sizeof escape, "\\%c%0*X", kind, digits, value);
@@ -90,14 +111,58 @@ std::string rfc3339(const std::tm& local, const std::tm& utc) {
     return text;
 }
 
-std::string front_matter(std::string_view title, std::string_view source, std::time_t when) {
+std::string_view trimmed(std::string_view text) {
+    for (bool trimming = true; trimming && !text.empty();) {
+        trimming = false;
+        for (const std::string_view space : SPACES) {
+            if (text.starts_with(space)) {
+                text.remove_prefix(space.size());
+                trimming = true;
+            }
+            if (text.ends_with(space)) {
+                text.remove_suffix(space.size());
+                trimming = true;
+            }
+        }
+    }
+    return text;
+}
+
+std::optional<std::string> publication_time(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const std::string_view rest = text.substr(at);
+        if (!has_shape(rest, "dddd-dd-dd")) {
+            continue;
+        }
+        std::string time(rest.substr(0, 10));
+        const std::string_view clock = rest.substr(10);
+        if (has_shape(clock, " dd:dd:dd")) {
+            time += "T" + std::string(clock.substr(1, 8)) + std::string(SITE_TIME_OFFSET);
+        } else if (has_shape(clock, " dd:dd")) {
+            time += "T" + std::string(clock.substr(1, 5)) + ":00" + std::string(SITE_TIME_OFFSET);
+        }
+        return time;
+    }
+    return std::nullopt;
+}
+
+std::string front_matter(const FrontMatterFields& fields) {
     // The C library's conversions share one result; each is copied before the next call.
-    const std::tm local = *std::localtime(&when);
-    const std::tm utc = *std::gmtime(&when);
+    const std::tm local = *std::localtime(&fields.saved);
+    const std::tm utc = *std::gmtime(&fields.saved);
     std::string lines = "---\ntitle: ";
-    lines += yaml_quoted(title);
+    lines += yaml_quoted(fields.title);
     lines += "\nsource: ";
-    lines += yaml_quoted(source);
+    lines += yaml_quoted(fields.source);
+    if (fields.author && !trimmed(*fields.author).empty()) {
+        lines += "\nauthor: ";
+        lines += yaml_quoted(trimmed(*fields.author));
+    }
+    if (const auto published =
+            fields.published ? publication_time(*fields.published) : std::nullopt) {
+        lines += "\npublished: ";
+        lines += *published;
+    }
     lines += "\nsaved: ";
     lines += rfc3339(local, utc);
     lines += "\n---\n";

@@ -10,6 +10,10 @@ struct Site {
     std::string_view marker;    // found anywhere in the clipboard text, case-sensitively
     std::string_view ccs_head;  // CSS selector of the element holding the title
     std::string_view css_text;  // CSS selector of the element holding the body
+    // CSS selectors of the elements whose first text names the author and the time of
+    // publication, for the front matter; empty where the site's pages do not state them.
+    std::string_view author;
+    std::string_view published;
 };
 
 // Tried in this order; the first row whose marker occurs wins.

@@ -25,7 +25,7 @@ constexpr std::chrono::seconds EMPTY_ADDRESS_PAUSE{5};
 }  // namespace
 
 bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_view css_text,
-                 const SaveSettings& settings) {
+                 const SaveSettings& settings, const DetailSelectors& meta) {
     if (url.empty()) {
         platform::write_out(EMPTY_ADDRESS);
         std::this_thread::sleep_for(EMPTY_ADDRESS_PAUSE);
@@ -37,13 +37,17 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
         const platform::HttpHeaders head{{"User-Agent", std::string(USER_AGENT)}};
         platform::HttpResponse response = platform::http_get(url, head);
         http_status = response.status;
+        const std::string_view details[] = {meta.author, meta.published};
         const Article article =
-            extract_article(std::move(response.body), response.content_type, ccs_head, css_text);
+            extract_article(std::move(response.body), response.content_type, ccs_head, css_text,
+                            settings.front_matter ? details : std::span<const std::string_view>{});
         const std::filesystem::path folder =
             settings.folder ? *settings.folder : std::filesystem::current_path();
         create_folder(folder);
-        const std::string preamble =
-            settings.front_matter ? front_matter(article.heading, url, std::time(nullptr)) : "";
+        const std::string preamble = settings.front_matter
+                                         ? front_matter({article.heading, url, std::time(nullptr),
+                                                         article.texts[0], article.texts[1]})
+                                         : "";
         save_article(folder, article.title, article.markdown, preamble);
         platform::write_out(ARTICLE_SAVED);
         if (settings.open_folder) {

@@ -13,12 +13,19 @@ inline constexpr std::string_view USER_AGENT =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
     "Chrome/84.0.4147.105 Safari/537.36 Edg/84.0.522.52";
 
+// Where a page names its author and its time of publication (see sites.hpp); read only for
+// front matter.
+struct DetailSelectors {
+    std::string_view author;
+    std::string_view published;
+};
+
 // Downloads the page at url, takes the article out of it with the two selectors (see
 // article_page.hpp), saves it in the settings' folder (see article_file.hpp), says so and opens
 // the folder in the file manager unless the settings say not to. An empty url gets an error
 // message and a pause of 5 s. Any failure gets one message naming its cause, writes no file and
 // returns normally. Returns whether the article was saved.
 bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_view css_text,
-                 const SaveSettings& settings = {});
+                 const SaveSettings& settings = {}, const DetailSelectors& meta = {});
 
 }  // namespace clip2md

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace clip2md {
@@ -81,13 +82,63 @@ INSTANTIATE_TEST_SUITE_P(
                     MomentCase{time_of(2026, 12, 31, 14, 0, 0), time_of(2027, 1, 1, 0, 0, 0),
                                "2026-12-31T14:00:00-10:00"}));
 
-TEST(FrontMatter, HasTheTitleSourceAndSavedLinesBetweenMarkers) {
-    const std::string lines = front_matter("a: \"b\"", "https://x.org/p?q=1#f", 0);
-    const std::string start = "---\ntitle: \"a: \\\"b\\\"\"\nsource: \"https://x.org/p?q=1#f\"\n";
+struct TimeCase {
+    std::string_view text;
+    std::optional<std::string> time;
+};
+
+class PublicationTime : public testing::TestWithParam<TimeCase> {};
+
+TEST_P(PublicationTime, TakesTheFirstDateAndItsTimeInChinaStandardTime) {
+    EXPECT_EQ(publication_time(GetParam().text), GetParam().time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SiteTexts, PublicationTime,
+    testing::Values(TimeCase{"于\u00a02020-08-10 10:12:30\u00a0发布", "2020-08-10T10:12:30+08:00"},
+                    TimeCase{"发布于 2020-07-08 09:30", "2020-07-08T09:30:00+08:00"},
+                    TimeCase{"2020-08-12", "2020-08-12"},
+                    // A time that does not follow the date by one space is not the date's.
+                    TimeCase{"2020-08-12  10:00", "2020-08-12"},
+                    TimeCase{"2020-08-12 10", "2020-08-12"},
+                    TimeCase{"阅读 12345 次 2021-01-05 10:20 编辑", "2021-01-05T10:20:00+08:00"},
+                    TimeCase{"", std::nullopt}, TimeCase{"昨天 10:20", std::nullopt},
+                    TimeCase{"2020-8-12", std::nullopt}, TimeCase{"2020-08-1", std::nullopt}));
+
+TEST(Trimmed, DropsAsciiNoBreakAndIdeographicSpacesAtBothEnds) {
+    EXPECT_EQ(trimmed(" \t\u00a0\u3000张 三\n\u00a0"), "张 三");
+    EXPECT_EQ(trimmed("\u00a0 \u3000"), "");
+    EXPECT_EQ(trimmed("李四"), "李四");
+}
+
+struct FieldsCase {
+    std::optional<std::string> author;
+    std::optional<std::string> published;
+    std::string lines;  // between the source line and the saved line
+};
+
+class FrontMatter : public testing::TestWithParam<FieldsCase> {};
+
+TEST_P(FrontMatter, NamesAuthorAndPublicationOnlyWhereThePageGivesThem) {
+    const FieldsCase& c = GetParam();
+    const std::string lines =
+        front_matter({"a: \"b\"", "https://x.org/p?q=1#f", 0, c.author, c.published});
+    const std::string start =
+        "---\ntitle: \"a: \\\"b\\\"\"\nsource: \"https://x.org/p?q=1#f\"\n" + c.lines + "saved: ";
     EXPECT_EQ(lines.substr(0, start.size()), start);
-    EXPECT_EQ(lines.substr(start.size(), 6), "saved:");
+    EXPECT_EQ(lines.find('\n', start.size()), lines.size() - 5);
     EXPECT_EQ(lines.substr(lines.size() - 5), "\n---\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Details, FrontMatter,
+    testing::Values(FieldsCase{std::nullopt, std::nullopt, ""},
+                    FieldsCase{
+                        "\n  张三 \"Z\"\u00a0", "于 2020-08-10 10:12:30 发布",
+                        "author: \"张三 \\\"Z\\\"\"\npublished: 2020-08-10T10:12:30+08:00\n"},
+                    // Blank or undated texts say nothing.
+                    FieldsCase{" \u3000", "刚刚", ""},
+                    FieldsCase{std::nullopt, "2020-08-12", "published: 2020-08-12\n"}));
 
 }  // namespace
 }  // namespace clip2md

@@ -9,7 +9,19 @@ import yaml
 
 from clip2md_run import DONE
 from e2e_case import E2ETestCase
+from site_articles import SITES
 from small_pages import bbsmax_body, bbsmax_title, page
+
+CHINA = datetime.timezone(datetime.timedelta(hours=8))
+
+# The author and the time of publication each site's page states (None: the page does not say).
+DETAILS = {
+    "CSDN": ("qq_39487", datetime.datetime(2020, 8, 10, 10, 12, 30, tzinfo=CHINA)),
+    "bbsmax": (None, datetime.date(2020, 8, 12)),
+    "cnblogs": ("张三", datetime.datetime(2021, 1, 5, 10, 20, tzinfo=CHINA)),
+    "Zhihu": ("李四", datetime.datetime(2020, 7, 8, 9, 30, tzinfo=CHINA)),
+    "WeChat": ("小明", datetime.datetime(2020, 8, 9, 8, 0, tzinfo=CHINA)),
+}
 
 # (title text on the page, the file's name)
 TITLES = [
@@ -50,6 +62,23 @@ class FrontMatterTest(E2ETestCase):
                 self.assertIsInstance(saved, datetime.datetime)
                 self.assertIsNotNone(saved.tzinfo, "the time has no offset")
                 self.assertTrue(before <= saved <= after, f"{saved} not in [{before}, {after}]")
+
+    def test_each_site_gives_its_author_and_time_of_publication(self):
+        run = self.new_run(arguments=["--front-matter"]
+                           + [self.world.http_url(path) for _, path, _, _ in SITES])
+        result = run.run_to_end()
+        self.assertEqual((result.returncode, result.stdout), (0, DONE * len(SITES)), result.stderr)
+        marker = self.world.saved_form("---\n")
+        for site, path, name, markdown in SITES:
+            with self.subTest(site=site):
+                content = (run.workdir / name).read_bytes().decode()
+                matter, rest = content.removeprefix(marker).split(marker, 1)
+                self.assertEqual(rest, self.world.saved_form(markdown))
+                fields = yaml.safe_load(matter)
+                author, published = DETAILS[site]
+                self.assertEqual(fields.get("author"), author)
+                self.assertEqual(fields.get("published"), published)
+                self.assertEqual(fields["source"], self.world.http_url(path))
 
     def test_the_offset_is_the_local_one(self):
         if self.world.windows:
