@@ -1,22 +1,27 @@
-// quorvel [FILE]: HTML from FILE or standard input, Markdown on standard output.
+// quorvel [--gfm [--base URL]] [FILE]: HTML from FILE or standard input, Markdown on standard
+// output.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "quorvel/gfm.hpp"
 #include "quorvel/quorvel.hpp"
 #include "system_io.hpp"
 
 namespace {
 
 constexpr std::string_view usage =
-    "Usage: quorvel [FILE]\n"
+    "Usage: quorvel [--gfm [--base URL]] [FILE]\n"
     "Converts an HTML fragment to Markdown. Reads FILE, or standard input when no FILE\n"
     "(or \"-\") is given, and writes the Markdown to standard output exactly as converted.\n"
-    "The input must be UTF-8. Name a file that begins with \"-\" as ./-name.\n";
+    "The input must be UTF-8. Name a file that begins with \"-\" as ./-name.\n"
+    "  --gfm       write CommonMark with GitHub tables, keeping the page's structure\n"
+    "  --base URL  with --gfm: resolve relative links and images against URL\n";
 
 // Reads straight into the string's own buffer. A regular file (named, or on standard input) is
 // read with one allocation of its size; a pipe grows the buffer by doubling.
@@ -47,20 +52,32 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
     quorvel_cli::use_binary_stdio();
     const std::vector<std::string> arguments = quorvel_cli::utf8_arguments(argc, argv);
-    if (arguments.size() > 1) {
+    bool gfm = false;
+    std::optional<std::string> base;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a == "-h" || a == "--help") {
+            std::fputs(usage.data(), stdout);
+            return 0;
+        }
+        if (a == "--gfm") {
+            gfm = true;
+        } else if (a == "--base" && i + 1 < arguments.size()) {
+            base = arguments[++i];
+        } else if (a.size() > 1 && a.front() == '-') {
+            std::fprintf(stderr, "quorvel: unknown option %s\n", a.c_str());
+            std::fputs(usage.data(), stderr);
+            return 2;
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() > 1 || (base && !gfm)) {
         std::fputs(usage.data(), stderr);
         return 2;
     }
-    const std::string argument = arguments.empty() ? "-" : arguments.front();
-    if (argument == "-h" || argument == "--help") {
-        std::fputs(usage.data(), stdout);
-        return 0;
-    }
-    if (argument.size() > 1 && argument.front() == '-') {
-        std::fprintf(stderr, "quorvel: unknown option %s\n", argument.c_str());
-        std::fputs(usage.data(), stderr);
-        return 2;
-    }
+    const std::string argument = files.empty() ? "-" : files.front();
 
     std::string html;
     if (argument == "-") {
@@ -78,7 +95,8 @@ int main(int argc, char** argv) {
 
     std::string markdown;
     try {
-        markdown = quorvel::to_markdown(html);
+        markdown = gfm ? quorvel::to_gfm(html, {.base_url = base.value_or(""), .image_address = {}})
+                       : quorvel::to_markdown(html);
     } catch (const quorvel::InvalidUtf8& error) {
         return fail((argument == "-" ? "standard input" : argument) + ": " + error.what());
     }

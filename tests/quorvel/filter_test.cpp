@@ -135,6 +135,25 @@ TEST_F(FilterProcess, HelpGoesToStandardOutput) {
     }
 }
 
+TEST_F(FilterProcess, GfmModeFromEverySource) {
+    constexpr std::string_view html = "<h1>标题</h1><p>见 <a href=\"../b\">b</a></p>";
+    const std::string file = write("article.html", html).string();
+    const std::vector<Invocation> invocations{
+        {"standard input", {"--gfm"}, html},
+        {"file after the option", {"--gfm", file}, ""},
+        {"file before the option", {file, "--gfm"}, ""},
+    };
+    for (const Invocation& invocation : invocations) {
+        SCOPED_TRACE(invocation.label);
+        const ProcessResult result = run(invocation);
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.standard_output, "# 标题\n\n见 [b](../b)\n");
+        EXPECT_EQ(result.standard_error, "");
+    }
+    const ProcessResult based = run({"base", {"--gfm", "--base", "https://x.org/a/c"}, html});
+    EXPECT_EQ(based.standard_output, "# 标题\n\n见 [b](https://x.org/b)\n");
+}
+
 // Even when part of the input converts, a failing run writes nothing to standard output.
 TEST_F(FilterProcess, FailsWithAMessageAndNoOutput) {
     const std::string malformed_file = write("bad.html", kMalformed).string();
@@ -146,6 +165,9 @@ TEST_F(FilterProcess, FailsWithAMessageAndNoOutput) {
         {"invalid UTF-8 in a file", {malformed_file}, ""},
         {"two file arguments", {article_file, article_file}, ""},
         {"an unknown option", {"--bogus"}, kArticle},
+        {"--base without --gfm", {"--base", "https://x.org/"}, kArticle},
+        {"--base without its address", {"--gfm", "--base"}, kArticle},
+        {"invalid UTF-8 with --gfm", {"--gfm"}, kMalformed},
     };
     for (const Invocation& invocation : invocations) {
         SCOPED_TRACE(invocation.label);

@@ -1,0 +1,170 @@
+#include "attributes.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "markdown_chars.hpp"
+
+namespace quorvel::gfm {
+
+namespace {
+
+// Class names of page furniture, sorted for a binary search.
+constexpr std::string_view FURNITURE_CLASSES[] = {
+    "MJX_Assistive_MathML",
+    "MathJax",
+    "MathJax_CHTML",
+    "MathJax_Display",
+    "MathJax_Preview",
+    "MathJax_SVG",
+    "cnblogs_code_copy",
+    "cnblogs_code_toolbar",
+    "code-copy",
+    "copy-code-btn",
+    "hljs-button",
+    "hljs-ln-numbers",
+    "pre-numbering",
+};
+
+static_assert(std::is_sorted(std::begin(FURNITURE_CLASSES), std::end(FURNITURE_CLASSES)));
+
+// Calls `each` for every class name in a class attribute until it returns true.
+template <typename Each>
+bool any_class(std::string_view classes, Each&& each) {
+    std::size_t i = 0;
+    while (i < classes.size()) {
+        while (i < classes.size() && is_html_space(classes[i])) {
+            ++i;
+        }
+        std::size_t end = i;
+        while (end < classes.size() && !is_html_space(classes[end])) {
+            ++end;
+        }
+        if (end > i && each(classes.substr(i, end - i))) {
+            return true;
+        }
+        i = end;
+    }
+    return false;
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The value of a CSS property in a style attribute, lower-cased and without white space
+// (written into `value`), or false.
+bool style_property(std::string_view style, std::string_view property, std::string& value) {
+    std::size_t start = 0;
+    while (start < style.size()) {
+        std::size_t end = style.find(';', start);
+        if (end == std::string_view::npos) {
+            end = style.size();
+        }
+        const std::string_view declaration = style.substr(start, end - start);
+        const std::size_t colon = declaration.find(':');
+        if (colon != std::string_view::npos) {
+            std::string name;
+            for (const char c : declaration.substr(0, colon)) {
+                if (!is_html_space(c)) {
+                    name += lower(c);
+                }
+            }
+            if (name == property) {
+                value.clear();
+                for (const char c : declaration.substr(colon + 1)) {
+                    if (!is_html_space(c)) {
+                        value += lower(c);
+                    }
+                }
+                return true;
+            }
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::string_view> attribute(Attributes attributes, std::string_view name) {
+    for (const HtmlAttribute& a : attributes) {
+        if (a.name == name) {
+            return a.value.value_or(std::string_view());
+        }
+    }
+    return std::nullopt;
+}
+
+bool has_class(std::string_view classes, std::string_view name) {
+    return any_class(classes, [&](std::string_view c) { return c == name; });
+}
+
+bool is_hidden(Attributes attributes) {
+    if (attribute(attributes, "hidden")) {
+        return true;
+    }
+    const auto style = attribute(attributes, "style");
+    std::string display;
+    return style && style_property(*style, "display", display) && display.starts_with("none");
+}
+
+bool is_furniture(Attributes attributes) {
+    const auto classes = attribute(attributes, "class");
+    if (classes && any_class(*classes, [](std::string_view c) {
+            return std::binary_search(std::begin(FURNITURE_CLASSES), std::end(FURNITURE_CLASSES),
+                                      c);
+        })) {
+        return true;
+    }
+    const auto title = attribute(attributes, "title");
+    return title && *title == "复制代码";
+}
+
+std::string_view code_language(Attributes attributes) {
+    if (const auto lang = attribute(attributes, "data-lang"); lang && !lang->empty()) {
+        return *lang;
+    }
+    const auto classes = attribute(attributes, "class");
+    if (!classes) {
+        return {};
+    }
+    std::string_view language;
+    bool after_hljs = false;
+    any_class(*classes, [&](std::string_view c) {
+        for (const std::string_view prefix : {"language-", "lang-"}) {
+            if (c.starts_with(prefix) && c.size() > prefix.size()) {
+                language = c.substr(prefix.size());
+                return true;
+            }
+        }
+        if (after_hljs && language.empty() && !c.starts_with("hljs")) {
+            language = c;
+        }
+        after_hljs = after_hljs || c == "hljs";
+        return false;
+    });
+    // An info string ends at white space and may not hold a backtick.
+    return language.find('`') == std::string_view::npos ? language : std::string_view();
+}
+
+Alignment alignment_of(Attributes attributes) {
+    std::string value;
+    if (const auto align = attribute(attributes, "align")) {
+        for (const char c : *align) {
+            value += lower(c);
+        }
+    } else if (const auto style = attribute(attributes, "style");
+               !style || !style_property(*style, "text-align", value)) {
+        return Alignment::none;
+    }
+    if (value == "left") {
+        return Alignment::left;
+    }
+    if (value == "center") {
+        return Alignment::center;
+    }
+    return value == "right" ? Alignment::right : Alignment::none;
+}
+
+}  // namespace quorvel::gfm

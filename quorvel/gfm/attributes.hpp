@@ -1,0 +1,35 @@
+// Reading the attributes of a start tag: by name, class lists, hiding, code languages.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "quorvel/html_events.hpp"
+
+namespace quorvel::gfm {
+
+using Attributes = std::span<const HtmlAttribute>;
+
+// The value of the attribute `name`: empty for one written without a value, nothing when the
+// tag lacks it.
+std::optional<std::string_view> attribute(Attributes attributes, std::string_view name);
+
+bool has_class(std::string_view classes, std::string_view name);
+
+// `hidden`, or `display: none` in the style: never shown to a reader.
+bool is_hidden(Attributes attributes);
+
+// Page furniture that lives inside an article's markup: code line-number gutters, copy
+// buttons and toolbars, and the rendered copies of formulas whose TeX is kept.
+bool is_furniture(Attributes attributes);
+
+// The language named by `class="language-x"`, `lang-x`, `hljs x`, or `data-lang`; empty when
+// none is.
+std::string_view code_language(Attributes attributes);
+
+enum class Alignment : unsigned char { none, left, center, right };
+// From `align` or the style's `text-align`.
+Alignment alignment_of(Attributes attributes);
+
+}  // namespace quorvel::gfm

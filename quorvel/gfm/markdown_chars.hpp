@@ -1,0 +1,96 @@
+// What a character means to a Markdown reader: which bytes must be escaped in text, and how a
+// code point counts when CommonMark decides whether `*` or `~` may open or close emphasis.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace quorvel::gfm {
+
+constexpr bool is_html_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Splits text at runs of HTML white space: `word` gets each run without white space, `space`
+// is called for each run of white space, at the ends too.
+template <typename Space, typename Word>
+void split_at_white_space(std::string_view text, Space&& space, Word&& word) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (is_html_space(text[i])) {
+            while (i < text.size() && is_html_space(text[i])) {
+                ++i;
+            }
+            space();
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && !is_html_space(text[end])) {
+            ++end;
+        }
+        word(text.substr(i, end - i));
+        i = end;
+    }
+}
+
+// `text` with white space runs as single spaces, none at the ends, each word through `append`.
+template <typename Append>
+void append_collapsed(std::string_view text, Append&& append) {
+    bool space = false;
+    bool first = true;
+    split_at_white_space(
+        text, [&] { space = !first; },
+        [&](std::string_view word) {
+            if (space) {
+                append(std::string_view(" "));
+                space = false;
+            }
+            append(word);
+            first = false;
+        });
+}
+
+// Bytes that would start markup anywhere in text: backslash, emphasis and strikethrough
+// delimiters, link brackets, HTML and entity starts, code span backticks.
+constexpr std::array<bool, 256> ESCAPED_IN_TEXT = [] {
+    std::array<bool, 256> escaped{};
+    for (const unsigned char c : std::string_view("\\*_[]<&`~")) {
+        escaped[c] = true;
+    }
+    return escaped;
+}();
+
+// Bytes that start a block when they begin a line: headings, quotes, bullets, setext and
+// thematic-break lines.
+constexpr std::array<bool, 256> ESCAPED_AT_LINE_START = [] {
+    std::array<bool, 256> escaped{};
+    for (const unsigned char c : std::string_view("#>-+=")) {
+        escaped[c] = true;
+    }
+    return escaped;
+}();
+
+// A code point as the emphasis rules see its side of a delimiter.
+enum class Flank {
+    space,        // white space, or the start or end of a line
+    punctuation,  // ASCII or Unicode punctuation
+    other,        // letters, digits, ideographs, symbols
+};
+
+Flank flank_of(char32_t code_point);
+
+// The code point that ends at `end` in well-formed UTF-8, and where it starts.
+struct CodePoint {
+    char32_t value;
+    std::size_t start;
+};
+CodePoint code_point_before(std::string_view text, std::size_t end);
+// The code point that starts at `start`, and its length in bytes.
+struct SizedCodePoint {
+    char32_t value;
+    std::size_t length;
+};
+SizedCodePoint code_point_at(std::string_view text, std::size_t start);
+
+}  // namespace quorvel::gfm

@@ -1,0 +1,14 @@
+#include "quorvel/gfm.hpp"
+#include "quorvel/html_parser.hpp"
+#include "utf8.hpp"
+
+namespace quorvel {
+
+std::string to_gfm(std::string_view html, const GfmOptions& options) {
+    detail::require_utf8(html);
+    GfmWriter writer(options);
+    parse_html(html, writer);
+    return writer.finish();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,19 @@
+// Addresses as Markdown writes them: resolved against the page's address, and written as a
+// link destination and title that a CommonMark reader takes back unchanged.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorvel::gfm {
+
+// `reference` resolved against `base` as a browser does; unchanged when `base` is empty or
+// `reference` already names its scheme.
+std::string resolve_url(std::string_view base, std::string_view reference);
+
+// `url` as a link destination: bare when it can be, else in angle brackets.
+void append_destination(std::string& out, std::string_view url);
+// ` "title"` with quotes and backslashes escaped; nothing for an empty title.
+void append_title(std::string& out, std::string_view title);
+
+}  // namespace quorvel::gfm

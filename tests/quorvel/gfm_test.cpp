@@ -1,0 +1,286 @@
+// The faithful Markdown mode, item by item: each case's output is read back by a CommonMark +
+// GFM reader and compared as a tree (see gfm_read_back.hpp); a few cases also pin the exact
+// Markdown where the form itself matters (fences, padding, escapes).
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "gfm_read_back.hpp"
+#include "quorvel/gfm.hpp"
+#include "quorvel/quorvel.hpp"
+
+namespace {
+
+struct Case {
+    const char* what;
+    const char* html;
+    const char* tree;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.what;
+}
+
+const Case BLOCKS[] = {
+    {"headings and paragraphs", "<h1>A</h1><p>b</p><h3>c</h3>text", "h1(A) p(b) h3(c) p(text)"},
+    {"thematic break", "<p>a</p><hr><p>b</p>", "p(a) hr p(b)"},
+    {"nested blockquotes", "<blockquote><p>a</p><blockquote><p>b</p></blockquote></blockquote>",
+     "q(p(a) q(p(b)))"},
+    {"adjacent blockquotes stay two", "<blockquote>a</blockquote><blockquote>b</blockquote>",
+     "q(p(a)) q(p(b))"},
+    {"nested lists", "<ul><li>a<ul><li>b<ol><li>c</li></ol></li></ul></li><li>d</li></ul>",
+     "ul(li(p(a) ul(li(p(b) ol1(li(p(c)))))) li(p(d)))"},
+    {"ordered list start", "<ol start=\"7\"><li>a</li><li>b</li></ol>", "ol7(li(p(a)) li(p(b)))"},
+    {"ul directly inside ul belongs to the item before",
+     "<ul><li>a</li><ul><li>b</li></ul><li>c</li></ul>", "ul(li(p(a) ul(li(p(b)))) li(p(c)))"},
+    {"item with paragraphs and code",
+     "<ol><li><p>a</p><p>b</p><pre><code>x\n  y</code></pre></li><li>c</li></ol>",
+     "ol1(li(p(a) p(b) code[](x\n  y\n)) li(p(c)))"},
+    {"adjacent lists stay two",
+     "<ul><li>a</li></ul><ul><li>b</li></ul><ol><li>c</li></ol>"
+     "<ol><li>d</li></ol>",
+     "ul(li(p(a))) ul(li(p(b))) ol1(li(p(c))) ol1(li(p(d)))"},
+    {"list inside a quote inside a list",
+     "<ul><li><blockquote><ul><li>a</li><li>b</li></ul></blockquote></li></ul>",
+     "ul(li(q(ul(li(p(a)) li(p(b))))))"},
+    {"empty list item keeps its place", "<ol><li></li><li>b</li></ol>", "ol1(li() li(p(b)))"},
+    {"figure and caption",
+     "<figure><img src=\"i.png\" alt=\"x\"><figcaption>cap</figcaption></figure>",
+     "p(img[i.png](x)) p(cap)"},
+    {"details stays HTML", "<details><summary>S</summary><p>in</p></details>",
+     "html(<details><summary>S</summary><p>in</p></details>)"},
+};
+
+const Case TABLES[] = {
+    {"header from thead, alignment from align and style",
+     "<table><thead><tr><th align=\"right\">a</th><th style=\"text-align: center\">b</th>"
+     "<th>c</th></tr></thead><tbody><tr><td>1</td><td>2</td><td>3</td></tr></tbody></table>",
+     "table[r,c,-](tr(td(a) td(b) td(c)) tr(td(1) td(2) td(3)))"},
+    {"first row as header without thead", "<table><tr><td>a</td></tr><tr><td>1</td></tr></table>",
+     "table[-](tr(td(a)) tr(td(1)))"},
+    {"bar escaped, br kept, blocks flattened",
+     "<table><tr><th>a|b</th></tr><tr><td><p>x</p><p>y<br>z</p></td></tr>"
+     "<tr><td><code>c|d</code></td></tr></table>",
+     "table[-](tr(td(a|b)) tr(td(x y<br>z)) tr(td(`c|d`)))"},
+    {"colspan filled with empty cells",
+     "<table><tr><th>a</th><th>b</th><th>c</th></tr><tr><td colspan=\"2\">x</td><td>y</td></tr>"
+     "<tr><td>z</td></tr></table>",
+     "table[-,-,-](tr(td(a) td(b) td(c)) tr(td(x) td() td(y)) tr(td(z) td() td()))"},
+    {"table in a cell stays HTML",
+     "<table><tr><td>a<table><tr><td>in</td></tr></table></td></tr></table>",
+     "html(<table><tr><td>a<table><tr><td>in</td></tr></table></td></tr></table>)"},
+    {"table in a list item", "<ul><li>x<table><tr><td>a</td></tr></table></li></ul>",
+     "ul(li(p(x) table[-](tr(td(a)))))"},
+};
+
+const Case CODE[] = {
+    {"language from class on code", "<pre><code class=\"language-rust\">fn</code></pre>",
+     "code[rust](fn\n)"},
+    {"language from lang- and hljs on pre",
+     "<pre class=\"hljs python\"><code>x</code></pre>"
+     "<pre class=\"lang-go\">y</pre>",
+     "code[python](x\n) code[go](y\n)"},
+    {"language from data-lang", "<pre data-lang=\"sql\">select</pre>", "code[sql](select\n)"},
+    {"highlighter markup dropped, entities decoded, white space exact",
+     "<pre><code><span class=\"k\">if</span> (a &lt; b)\n\n\t<b>x</b>  = 1;</code></pre>",
+     "code[](if (a < b)\n\n\tx  = 1;\n)"},
+    {"CSDN line-number gutter left out",
+     "<pre><code>a\nb</code><ul class=\"pre-numbering\"><li>1</li><li>2</li></ul></pre>",
+     "code[](a\nb\n)"},
+    {"hljs-ln table rows become lines",
+     "<pre><code class=\"hljs\"><table class=\"hljs-ln\"><tr><td class=\"hljs-ln-numbers\">1</td>"
+     "<td class=\"hljs-ln-code\">a</td></tr><tr><td class=\"hljs-ln-numbers\">2</td>"
+     "<td class=\"hljs-ln-code\">b</td></tr></table></code></pre>",
+     "code[](a\nb\n)"},
+    {"copy toolbars left out",
+     "<div class=\"cnblogs_code_toolbar\"><a title=\"复制代码\">复制代码</a></div>"
+     "<pre>x</pre><button>复制代码</button><span class=\"copy-code-btn\">复制代码</span>",
+     "code[](x\n)"},
+    {"inline code", "<p>a <code>x  y</code> b</p>", "p(a `x y` b)"},
+    {"inline code holding backticks", "<p><code>`a``b`</code></p>", "p(``a``b``)"},
+};
+
+const Case INLINES[] = {
+    {"emphasis, strong, strikethrough",
+     "<p><em>a</em> <i>b</i> <strong>c</strong> <b>d</b> <del>e</del> <s>f</s> <strike>g</strike>"
+     "</p>",
+     "p(*(a) *(b) **(c) **(d) ~(e) ~(f) ~(g))"},
+    {"nested emphasis", "<p><b>a <i>b</i> c</b></p>", "p(**(a *(b) c))"},
+    {"emphasis around its whole strong content", "<p><b><i>x</i></b></p>", "p(**(*(x)))"},
+    {"adjacent emphasis of different kinds", "<p><b>a</b><i>b</i><b>c</b></p>",
+     "p(**(a)*(b)**(c))"},
+    {"white space inside emphasis moves out", "<p>a<b> b </b>c</p>", "p(a **(b) c)"},
+    {"empty emphasis dropped", "<p>a<b> </b>b</p>", "p(a b)"},
+    {"emphasis across blocks", "<b>a<div>b</div>c</b>", "p(**(a)) p(**(b)) p(**(c))"},
+    {"links with titles", "<p><a href=\"http://x.org/a\" title=\"T &quot;q&quot;\">l</a></p>",
+     "p(a[http://x.org/a|T \"q\"](l))"},
+    {"link destinations with spaces or parentheses",
+     "<p><a href=\"a b\">x</a> <a href=\"f(1)\">y</a></p>", "p(a[a b](x) a[f(1)](y))"},
+    {"images with titles", "<p><img src=\"a.png\" alt=\"A [b]\" title=\"t\"></p>",
+     "p(img[a.png|t](A [b]))"},
+    {"lazy image sources win over placeholders",
+     "<p><img data-src=\"1.png\"><img src=\"data:image/gif;base64,R0\" data-original=\"2.png\">"
+     "<img src=\"/img/placeholder.png\" data-actualsrc=\"3.png\"></p>",
+     "p(img[1.png]()img[2.png]()img[3.png]())"},
+    {"noscript copies dropped",
+     "<p><img data-src=\"a.png\"><noscript><img src=\"a.png\">"
+     "</noscript></p>",
+     "p(img[a.png]())"},
+    {"br is a hard break", "<p>a<br>b<br></p>", "p(abrb)"},
+    {"sup sub kbd stay HTML", "<p>x<sup>2</sup>y<sub>i</sub><kbd>K</kbd></p>",
+     "p(x<sup>2</sup>y<sub>i</sub><kbd>K</kbd>)"},
+    {"link around blocks flattened", "<a href=\"u\"><div><p>a</p><p>b</p></div></a>",
+     "p(a[u](a b))"},
+};
+
+const Case TEXT[] = {
+    {"white space collapsed, entities decoded", "<p>  a \n\t b&nbsp;c &amp; &lt;d&gt; &#x4e2d;</p>",
+     "p(a b\xC2\xA0"
+     "c & <d> \xE4\xB8\xAD)"},
+    {"markup characters escaped", "<p>\\ * _ [x] &lt;a&gt; & ` ~~s~~ *not*</p>",
+     "p(\\ * _ [x] <a> & ` ~~s~~ *not*)"},
+    {"line starts escaped", "<p>1. a<br>2) b<br>- c<br>+ d<br># e<br>&gt; f<br>= g</p>",
+     "p(1. abr2) bbr- cbr+ dbr# ebr> fbr= g)"},
+    {"heading keeps its hashes", "<h2>C# #1 #</h2>", "h2(C# #1 #)"},
+    {"CJK punctuation inside strong before a letter", "<p><strong>真，</strong>她</p>",
+     "p(**(真)，她)"},
+    {"CJK punctuation inside strong after a letter", "<p>她<strong>，真</strong></p>",
+     "p(她，**(真))"},
+    {"quotes inside emphasis between letters", "<p>a<b>\"q\"</b>b</p>", "p(a\"**(q)\"b)"},
+    {"strong of punctuation only between letters", "<p>a<b>!</b>b</p>", "p(a**(!)b)"},
+    {"emphasis before a link between letters", "<p>a<b><a href=\"u\">l</a></b>b</p>",
+     "p(a**(a[u](l))b)"},
+};
+
+const Case DROPPED[] = {
+    {"script style comments hidden",
+     "<p>a<script>x()</script><style>p{}</style><!-- c --><span hidden>h</span>"
+     "<span style=\"color:red; DISPLAY : none\">n</span>b</p>",
+     "p(ab)"},
+    {"head and title dropped", "<html><head><title>T</title></head><body><p>a</p></body></html>",
+     "p(a)"},
+};
+
+const Case MATH[] = {
+    {"Zhihu formulas", "<p>a <span class=\"ztext-math\" data-tex=\"x^2\">x2</span> b</p>",
+     "p(a $x^2$ b)"},
+    {"Zhihu display formula",
+     "<p><span class=\"ztext-math\" data-tex=\"\\sum_i x\\\\\">s</span></p>", "p($$ \\sum_i x $$)"},
+    {"KaTeX from its annotation, rendered copy left out",
+     "<p>a <span class=\"katex\"><span class=\"katex-mathml\"><math><semantics><mi>x</mi>"
+     "<annotation encoding=\"application/x-tex\">x_1</annotation></semantics></math></span>"
+     "<span class=\"katex-html\">x1</span></span> b</p>",
+     "p(a $x_1$ b)"},
+    {"MathJax scripts, rendered copies left out",
+     "<p>a <span class=\"MathJax_Preview\">x</span><span class=\"MathJax\">x</span>"
+     "<script type=\"math/tex\">y</script> b</p>"
+     "<div class=\"MathJax_Display\">z</div><script type=\"math/tex; mode=display\">z</script>",
+     "p(a $y$ b) p($$ z $$)"},
+};
+
+class GfmCases : public testing::TestWithParam<Case> {};
+
+TEST_P(GfmCases, ReadBackAsTheTree) {
+    const std::string markdown = quorvel::to_gfm(GetParam().html);
+    EXPECT_EQ(read_back(markdown), GetParam().tree) << "Markdown:\n" << markdown;
+}
+
+const auto name_by_index = [](const testing::TestParamInfo<Case>& info) {
+    return "case" + std::to_string(info.index);
+};
+INSTANTIATE_TEST_SUITE_P(Blocks, GfmCases, testing::ValuesIn(BLOCKS), name_by_index);
+INSTANTIATE_TEST_SUITE_P(Tables, GfmCases, testing::ValuesIn(TABLES), name_by_index);
+INSTANTIATE_TEST_SUITE_P(Code, GfmCases, testing::ValuesIn(CODE), name_by_index);
+INSTANTIATE_TEST_SUITE_P(Inlines, GfmCases, testing::ValuesIn(INLINES), name_by_index);
+INSTANTIATE_TEST_SUITE_P(Text, GfmCases, testing::ValuesIn(TEXT), name_by_index);
+INSTANTIATE_TEST_SUITE_P(Dropped, GfmCases, testing::ValuesIn(DROPPED), name_by_index);
+INSTANTIATE_TEST_SUITE_P(Math, GfmCases, testing::ValuesIn(MATH), name_by_index);
+
+// Where the form of the Markdown is the point, not only what a reader makes of it.
+struct Exact {
+    const char* what;
+    const char* html;
+    const char* markdown;
+};
+
+void PrintTo(const Exact& c, std::ostream* out) {
+    *out << c.what;
+}
+
+const Exact EXACT[] = {
+    {"fence longer than any backtick run inside", "<pre>a ```` b</pre>",
+     "`````\na ```` b\n`````\n"},
+    {"inline code padded when it starts with a backtick", "<code>`x</code>", "`` `x ``\n"},
+    {"one blank line between blocks, one line end at the end", "<p>a</p>\n\n<p>b</p>\n",
+     "a\n\nb\n"},
+    {"bracketed destination", "<a href=\"a b\">x</a>", "[x](<a b>)\n"},
+    {"display formula as its own block",
+     "<body><script type=\"math/tex; mode=display\">a\n\nb</script>", "$$\na\nb\n$$\n"},
+    {"nothing at all for an empty document", "<div> </div>", ""},
+    {"no line wrapping",
+     "<p>aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm "
+     "nnnn oooo pppp qqqq rrrr</p>",
+     "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq "
+     "rrrr\n"},
+};
+
+class GfmExact : public testing::TestWithParam<Exact> {};
+
+TEST_P(GfmExact, WritesExactly) {
+    EXPECT_EQ(quorvel::to_gfm(GetParam().html), GetParam().markdown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, GfmExact, testing::ValuesIn(EXACT),
+                         [](const testing::TestParamInfo<Exact>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
+TEST(Gfm, BaseAddressResolvesLinksAndImages) {
+    const quorvel::GfmOptions options{.base_url = "https://x.org/a/b/page.html?q=1#f",
+                                      .image_address = {}};
+    struct Resolution {
+        const char* reference;
+        const char* resolved;
+    };
+    const Resolution resolutions[] = {
+        {"c.png", "https://x.org/a/b/c.png"},
+        {"../c.png", "https://x.org/a/c.png"},
+        {"./d/../e.png", "https://x.org/a/b/e.png"},
+        {"/root.png", "https://x.org/root.png"},
+        {"//cdn.org/x.png", "https://cdn.org/x.png"},
+        {"?p=2", "https://x.org/a/b/page.html?p=2"},
+        {"#top", "https://x.org/a/b/page.html?q=1#top"},
+        {"http://other.org/y", "http://other.org/y"},
+    };
+    for (const Resolution& r : resolutions) {
+        EXPECT_EQ(
+            read_back(quorvel::to_gfm(std::string("<img src=\"") + r.reference + "\">", options)),
+            std::string("p(img[") + r.resolved + "]())")
+            << r.reference;
+        EXPECT_EQ(read_back(quorvel::to_gfm(std::string("<a href=\"") + r.reference + "\">l</a>",
+                                            options)),
+                  std::string("p(a[") + r.resolved + "](l))")
+            << r.reference;
+    }
+}
+
+TEST(Gfm, ImageAddressesReplacedByTheCaller) {
+    quorvel::GfmOptions options;
+    options.base_url = "https://x.org/";
+    options.image_address = [](std::string_view address) -> std::optional<std::string> {
+        if (address == "https://x.org/kept.png") {
+            return std::nullopt;
+        }
+        return "images/" + std::string(address.substr(address.rfind('/') + 1));
+    };
+    EXPECT_EQ(read_back(quorvel::to_gfm("<img src=\"/a/one.png\" alt=\"1\"><img src=\"kept.png\">",
+                                        options)),
+              "p(img[images/one.png](1)img[https://x.org/kept.png]())");
+}
+
+TEST(Gfm, RefusesInvalidUtf8LikeTheDefaultConverter) {
+    EXPECT_THROW(quorvel::to_gfm("<p>a\xFF</p>"), quorvel::InvalidUtf8);
+}
+
+}  // namespace
