@@ -805,8 +805,9 @@ struct GfmWriter::State {
         } else if (code.starts_with('\n')) {
             code.remove_prefix(1);
         }
-        while (!code.empty() && (code.back() == '\n' || code.back() == '\r')) {
-            code.remove_suffix(1);
+        // The line end of the last line; blank lines before it are part of the code.
+        if (code.ends_with('\n')) {
+            code.remove_suffix(code.ends_with("\r\n") ? 2 : 1);
         }
         begin_block(false);
         const std::string fence(std::max<std::size_t>(3, longest_backtick_run(code) + 1), '`');
@@ -1138,8 +1139,13 @@ struct GfmWriter::State {
             case ElementKind::thematic_break:
                 block_boundary();
                 if (inline_only == 0) {
+                    // On the line of a "- " list marker, "---" would read as a break of
+                    // its own instead of the item's content.
+                    const bool after_marker =
+                        std::any_of(containers.begin(), containers.end(),
+                                    [](const Container& c) { return c.marker_pending; });
                     begin_block(false);
-                    out += "---";
+                    out += after_marker ? "___" : "---";
                     end_block();
                 }
                 break;

@@ -62,10 +62,10 @@ constexpr std::array<bool, 256> ESCAPED_IN_TEXT = [] {
 }();
 
 // Bytes that start a block when they begin a line: headings, quotes, bullets, setext and
-// thematic-break lines.
+// thematic-break lines, and the delimiter row that turns the line before into a table header.
 constexpr std::array<bool, 256> ESCAPED_AT_LINE_START = [] {
     std::array<bool, 256> escaped{};
-    for (const unsigned char c : std::string_view("#>-+=")) {
+    for (const unsigned char c : std::string_view("#>-+=:|")) {
         escaped[c] = true;
     }
     return escaped;
