@@ -20,6 +20,9 @@ namespace {
 // libxml2 hands a chunk's length over as an int.
 constexpr std::size_t LARGEST_CHUNK = std::size_t{1} << 30;
 
+// How much of a whole document goes to libxml2 at a time.
+constexpr std::size_t PARSED_PIECE = std::size_t{256} << 10;
+
 // How much of an unfinished tag is held back at most before it goes to libxml2 anyway.
 constexpr std::size_t LONGEST_HELD_TAG = std::size_t{64} << 10;
 
@@ -251,7 +254,13 @@ bool HtmlParser::stopped() const noexcept {
 
 void parse_html(std::string_view html, HtmlEventSink& sink) {
     HtmlParser parser(sink);
-    parser.feed(html);
+    // In pieces: libxml2 copies what it is given into a buffer of its own, and drops what it
+    // has parsed as it goes, so its copy stays the size of a piece rather than of the page.
+    while (!html.empty() && !parser.stopped()) {
+        const std::size_t piece = std::min(html.size(), PARSED_PIECE);
+        parser.feed(html.substr(0, piece));
+        html.remove_prefix(piece);
+    }
     parser.finish();
 }
 
