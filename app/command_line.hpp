@@ -12,6 +12,7 @@ namespace clip2md {
 
 struct Options {
     std::optional<std::string> output_dir;  // UTF-8, as given
+    std::optional<std::string> cookies;     // UTF-8, as given
     bool no_open = false;
     bool front_matter = false;
     bool help = false;

@@ -3,6 +3,8 @@
 // command line are saved instead, one after the other, and the program exits.
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,18 @@ namespace {
 constexpr int ALL_SAVED = 0;
 constexpr int SOME_FAILED = 1;
 constexpr int USAGE_ERROR = 2;
+
+// The cookie file as an absolute UTF-8 path, or nothing when it cannot be read: libcurl would
+// go on without its cookies and without a word.
+std::optional<std::string> readable_cookie_file(const std::string& name) {
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(clip2md::utf8_path(name), error);
+    if (error || !std::filesystem::is_regular_file(file, error) || !std::ifstream(file)) {
+        return std::nullopt;
+    }
+    const std::u8string utf8 = file.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
 
 }  // namespace
 
@@ -46,6 +60,15 @@ int main(int argc, char** argv) {
     settings.front_matter = options.front_matter;
     if (options.output_dir) {
         settings.folder = std::filesystem::absolute(utf8_path(*options.output_dir));
+    }
+    if (options.cookies) {
+        const std::optional<std::string> cookie_file = readable_cookie_file(*options.cookies);
+        if (!cookie_file) {
+            platform::write_err(
+                usage_error_text("cannot read the cookie file " + *options.cookies));
+            return USAGE_ERROR;
+        }
+        settings.cookie_file = *cookie_file;
     }
     platform::prepare_http();
     if (!options.addresses.empty()) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace clip2md {
 
@@ -14,6 +15,8 @@ struct SaveSettings {
     bool open_folder = true;
     // Whether the file starts with YAML front matter (see front_matter.hpp).
     bool front_matter = false;
+    // A Netscape-format cookie file (UTF-8 path) whose cookies go with each download; "" for none.
+    std::string cookie_file;
 };
 
 }  // namespace clip2md

@@ -35,7 +35,7 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
     long http_status = 0;
     try {
         const platform::HttpHeaders head{{"User-Agent", std::string(USER_AGENT)}};
-        platform::HttpResponse response = platform::http_get(url, head);
+        platform::HttpResponse response = platform::http_get(url, head, settings.cookie_file);
         http_status = response.status;
         const std::string_view details[] = {meta.author, meta.published};
         const Article article =

@@ -50,7 +50,10 @@ void prepare_http() noexcept;
 // bad_address. Bodies over 64 MiB are too_large. A connection takes at most 15 s, a transfer
 // that stalls (under 100 bytes/s for 20 s) is given up, and the whole request at most 60 s;
 // CLIP2MD_TEST_HTTP_TIME_LIMIT (seconds) in the environment lowers all three, for tests.
+// cookie_file, when not empty, names a Netscape-format cookie file (UTF-8 path) whose cookies
+// are sent where their domain and path match; it is only read, never written.
 // Throws HttpError.
-HttpResponse http_get(const std::string& url, const HttpHeaders& headers);
+HttpResponse http_get(const std::string& url, const HttpHeaders& headers,
+                      const std::string& cookie_file = {});
 
 }  // namespace clip2md::platform

@@ -189,7 +189,8 @@ void prepare_http() noexcept {
     }
 }
 
-HttpResponse http_get(const std::string& url, const HttpHeaders& headers) {
+HttpResponse http_get(const std::string& url, const HttpHeaders& headers,
+                      const std::string& cookie_file) {
     initialise_curl_once();
     const std::string address = checked_url(url);
     const Easy easy(curl_easy_init());
@@ -235,6 +236,12 @@ HttpResponse http_get(const std::string& url, const HttpHeaders& headers) {
         // Not every TLS library has a CA folder to drop; where none exists this is refused,
         // and there is nothing to drop.
         curl_easy_setopt(handle, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    }
+
+    // libcurl reads the file and matches each cookie's domain and path; with no cookie jar set
+    // it never writes the file back, so what the server sets stays in this request.
+    if (!cookie_file.empty()) {
+        set(handle, CURLOPT_COOKIEFILE, cookie_file.c_str());
     }
 
     const CURLcode result = curl_easy_perform(handle);

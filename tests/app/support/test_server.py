@@ -17,6 +17,8 @@ Routes (every query value is percent-decoded):
     /charset/NAME/PATH        the file DIR/PATH as "text/html; charset=NAME"
     /gzip/PATH                the file DIR/PATH, gzip-compressed, with "Content-Encoding: gzip"
     /echo-headers             a JSON object of the request's headers (names in lower case)
+    /cookie-article/PATH      a bbsmax-shaped article page whose body is the request's Cookie
+                              header ("no cookie" without one); it answers with a Set-Cookie too
     /redirect?to=URL          302 to URL (any scheme)
     /redirect-loop            302 to itself, forever
     /status/NNN               status NNN with a small HTML body
@@ -32,6 +34,7 @@ A stalled or slow answer ends when the client hangs up or the server stops.
 import argparse
 import functools
 import gzip
+import html
 import http.server
 import json
 import mimetypes
@@ -88,6 +91,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         first, _, rest = path.lstrip("/").partition("/")
         routes = {
             "echo-headers": self.echo_headers,
+            "cookie-article": self.cookie_article,
             "redirect": self.redirect,
             "redirect-loop": self.redirect_loop,
             "status": self.status,
@@ -176,6 +180,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def echo_headers(self, _rest, _query):
         headers = {name.lower(): value for name, value in self.headers.items()}
         self.send(200, json.dumps(headers).encode(), "application/json")
+
+    def cookie_article(self, _rest, _query):
+        cookie = html.escape(self.headers.get("Cookie", "no cookie"))
+        page = (f'<html><body><h1 class="title">cookies</h1>'
+                f'<div class="post-content"><p>{cookie}</p></div></body></html>')
+        self.send(200, page.encode(), "text/html; charset=utf-8",
+                  [("Set-Cookie", "fresh=1; Path=/; Max-Age=3600")])
 
     def redirect(self, _rest, query):
         if "to" not in query:
