@@ -553,6 +553,13 @@ struct GfmWriter::State {
     }
 
     void write_word(std::string_view word) {
+        // Most words have nothing waiting before them.
+        if (segment != Segment::none && pending_breaks == 0 && !pending_space &&
+            openers_pending == 0 && closer_run.empty()) {
+            append_word(word);
+            at_segment_start = false;
+            return;
+        }
         if (!ensure_segment()) {
             return;
         }
