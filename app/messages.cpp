@@ -62,6 +62,13 @@ std::string not_an_article_message(std::string_view clipboard_text) {
     return message;
 }
 
+std::string clipboard_unreachable_message(std::string_view reason) {
+    std::string line = "无法读取剪切板：";
+    line += reason;
+    line += "\n";
+    return line;
+}
+
 std::string download_failed_message(platform::HttpFailure failure, std::string_view detail) {
     return failure_line(download_cause(failure), detail);
 }
@@ -69,7 +76,11 @@ std::string download_failed_message(platform::HttpFailure failure, std::string_v
 std::string article_failed_message(ArticleFailure failure, std::string_view detail,
                                    long http_status) {
     std::string full_detail(detail);
-    if (http_status < 200 || http_status > 299) {
+    // An error page lacks the article's title and body, so the status explains those two; a
+    // file that cannot be written is this machine's doing whatever the server answered.
+    const bool page_lacks_article =
+        failure == ArticleFailure::no_title || failure == ArticleFailure::no_body;
+    if (page_lacks_article && (http_status < 200 || http_status > 299)) {
         full_detail += "；网站返回了 HTTP 状态 " + std::to_string(http_status);
     }
     return failure_line(article_cause(failure), full_detail);

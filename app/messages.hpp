@@ -19,9 +19,13 @@ inline constexpr std::string_view ARTICLE_SAVED = "获取文章完成\n";
 // For a clipboard text that names no supported site; the text follows exactly as read.
 std::string not_an_article_message(std::string_view clipboard_text);
 
+// One line saying that no clipboard could be read, and what is missing (reason).
+std::string clipboard_unreachable_message(std::string_view reason);
+
 // One line saying that the article was not saved, and why; detail is the technical reason.
 std::string download_failed_message(platform::HttpFailure failure, std::string_view detail);
-// http_status is the downloaded page's status, named when it is not a success (2xx).
+// http_status is the downloaded page's status, named when it is not a success (2xx) and the page
+// lacks the title or the body.
 std::string article_failed_message(ArticleFailure failure, std::string_view detail,
                                    long http_status);
 std::string unexpected_failure_message(std::string_view detail);

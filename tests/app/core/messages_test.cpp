@@ -34,6 +34,25 @@ TEST(FailureMessages, NameTheCauseAndTheDetailOnOneLine) {
     EXPECT_EQ(unexpected_failure_message(""), "获取文章失败：出现意外错误\n");
 }
 
+TEST(FailureMessages, NameAFailedStatusOnlyForAMissingTitleOrBody) {
+    struct Case {
+        ArticleFailure failure;
+        long status;
+        bool names_status;
+    };
+    const Case cases[] = {
+        {ArticleFailure::no_title, 404, true},  {ArticleFailure::no_body, 500, true},
+        {ArticleFailure::no_title, 302, true},  {ArticleFailure::no_body, 204, false},
+        {ArticleFailure::write, 404, false},    {ArticleFailure::write, 200, false},
+        {ArticleFailure::not_html, 404, false},
+    };
+    for (const Case& c : cases) {
+        const std::string message = article_failed_message(c.failure, "x", c.status);
+        const std::string status_part = "网站返回了 HTTP 状态 " + std::to_string(c.status);
+        EXPECT_EQ(message.find(status_part) != std::string::npos, c.names_status) << message;
+    }
+}
+
 TEST(FailureMessages, DifferForEveryDownloadFailure) {
     const platform::HttpFailure failures[] = {
         platform::HttpFailure::bad_address, platform::HttpFailure::unsupported_scheme,

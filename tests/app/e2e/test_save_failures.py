@@ -21,6 +21,7 @@ CANNOT_SAVE = "无法保存文件"
 MOUNT_TIMEOUT = 30.0  # hang guard for mount and umount
 
 FOLDER_TITLE = "目录冲突"
+STATUS_TITLE = "错误状态的文章"
 BIG_TITLE = "磁盘写满时的大文章"
 DISK_SIZE = 64 * 1024  # bytes; the big article's Markdown is several times larger
 BIG_PARAGRAPHS = 4000
@@ -93,6 +94,20 @@ class SaveFailureTest(E2ETestCase):
                                          f"{FOLDER_TITLE}.md")
         self.assertEqual(os.listdir(folder), ["keep.txt"])
         self.assertEqual((folder / "keep.txt").read_text(), "inside the folder\n")
+        self.assertNextArticleIsSaved(run)
+        self.assertEndsCleanly(run, saved_articles=1)
+
+    # A status that is no success may explain a page without the article; a file that cannot
+    # be written is never the server's doing.
+    def test_a_save_failure_after_an_error_status_does_not_blame_the_server(self):
+        path = self.world.publish("blog.csdn.net/failures/status-folder.html",
+                                  page(csdn_title(STATUS_TITLE), csdn_body("<p>正文</p>")))
+        run = self.new_run()
+        (run.workdir / f"{STATUS_TITLE}.md").mkdir()
+
+        output = run.next_pass(self.world.http_url(f"status/404/{path}"))
+        self.assertFailedBecause(run, output, CANNOT_SAVE, f"{STATUS_TITLE}.md")
+        self.assertNotIn("HTTP", output)
         self.assertNextArticleIsSaved(run)
         self.assertEndsCleanly(run, saved_articles=1)
 

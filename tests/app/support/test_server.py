@@ -22,6 +22,7 @@ Routes (every query value is percent-decoded):
     /redirect?to=URL          302 to URL (any scheme)
     /redirect-loop            302 to itself, forever
     /status/NNN               status NNN with a small HTML body
+    /status/NNN/<path>        status NNN with the file at <path> as the body
     /big?bytes=N              N bytes of "x" streamed with a Content-Length; add &length=0 to send
                               no length, so that only the closing connection ends the body
     /gzip-bomb?bytes=N        a small gzip body that inflates to N zero bytes
@@ -198,11 +199,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send(302, b"", "text/html", [("Location", "/redirect-loop")])
 
     def status(self, rest, _query):
-        if not (rest.isdigit() and 100 <= int(rest) <= 599):
+        code, _, relative = rest.partition("/")
+        if not (code.isdigit() and 100 <= int(code) <= 599):
             self.not_found()
             return
-        code = int(rest)
-        self.send(code, f"<html><body><h1>{code}</h1></body></html>".encode(), "text/html")
+        code = int(code)
+        if not relative:
+            self.send(code, f"<html><body><h1>{code}</h1></body></html>".encode(), "text/html")
+            return
+        found = self.read_file(relative)
+        if found is None:
+            self.not_found()
+            return
+        self.send(code, found[0], content_type_of(found[1]))
 
     def big(self, _rest, query):
         size = int(query.get("bytes", "0"))
