@@ -116,9 +116,10 @@ void create_folder(const std::filesystem::path& folder) {
     }
 }
 
-std::filesystem::path save_article(const std::filesystem::path& folder, std::string_view title,
-                                   std::string_view markdown, std::string_view preamble) {
-    const std::filesystem::path target = folder / utf8_path(article_file_name(title));
+std::filesystem::path save_article(const std::filesystem::path& folder, std::string_view stem,
+                                   std::string_view title, std::string_view markdown,
+                                   std::string_view preamble) {
+    const std::filesystem::path target = folder / utf8_path(article_file_name(stem));
     write_file_atomically(target, article_file_content(title, markdown, preamble));
     return target;
 }

@@ -34,9 +34,10 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
 // (ArticleFailure::write) when it cannot be made, or a file has its name.
 void create_folder(const std::filesystem::path& folder);
 
-// Writes the article into folder under article_file_name(title) and returns the file's path;
+// Writes the article into folder under article_file_name(stem) and returns the file's path;
 // the preamble, when there is one, goes before the title line.
-std::filesystem::path save_article(const std::filesystem::path& folder, std::string_view title,
-                                   std::string_view markdown, std::string_view preamble = {});
+std::filesystem::path save_article(const std::filesystem::path& folder, std::string_view stem,
+                                   std::string_view title, std::string_view markdown,
+                                   std::string_view preamble = {});
 
 }  // namespace clip2md

@@ -8,6 +8,7 @@
 
 #include "article_error.hpp"
 #include "article_file.hpp"
+#include "article_file_stem.hpp"
 #include "article_page.hpp"
 #include "front_matter.hpp"
 #include "messages.hpp"
@@ -48,7 +49,8 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
                                          ? front_matter({article.heading, url, std::time(nullptr),
                                                          article.texts[0], article.texts[1]})
                                          : "";
-        save_article(folder, article.title, article.markdown, preamble);
+        save_article(folder, article_file_stem(article.title, url), article.title, article.markdown,
+                     preamble);
         platform::write_out(ARTICLE_SAVED);
         if (settings.open_folder) {
             platform::open_folder(folder);

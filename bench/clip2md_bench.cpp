@@ -182,7 +182,7 @@ void time_write(benchmark::State& state, const PagePhases* phases,
                 const std::filesystem::path* folder) {
     for (auto _ : state) {
         const std::filesystem::path file =
-            clip2md::save_article(*folder, phases->title, phases->markdown);
+            clip2md::save_article(*folder, phases->title, phases->title, phases->markdown);
         benchmark::DoNotOptimize(file.c_str());
     }
     count_page_bytes(state, *phases);
@@ -206,7 +206,7 @@ void time_whole(benchmark::State& state, const PagePhases* phases,
         const clip2md::Article article = clip2md::extract_article(
             response.body, response.content_type, phases->ccs_head, phases->css_text);
         const std::filesystem::path file =
-            clip2md::save_article(*folder, article.title, article.markdown);
+            clip2md::save_article(*folder, article.title, article.title, article.markdown);
         benchmark::DoNotOptimize(file.c_str());
     }
     count_page_bytes(state, *phases);

@@ -104,14 +104,14 @@ class SaveArticle : public TempFolderTest {};
 
 TEST_F(SaveArticle, CutsTheFileNameButWritesTheWholeTitleLine) {
     const std::string title = repeat("长", 90);
-    const auto path = save_article(folder_, title, "\ntext");
+    const auto path = save_article(folder_, title, title, "\ntext");
     EXPECT_EQ(path, folder_ / utf8_path(repeat("长", 84) + ".md"));
     EXPECT_EQ(read_file(path), in_saved_form("#" + title + "\ntext"));
 }
 
 TEST_F(SaveArticle, OverwritesTheSameArticle) {
-    save_article(folder_, "T", "\nfirst");
-    const auto path = save_article(folder_, "T", "\nsecond");
+    save_article(folder_, "T", "T", "\nfirst");
+    const auto path = save_article(folder_, "T", "T", "\nsecond");
     EXPECT_EQ(read_file(path), in_saved_form("#T\nsecond"));
     EXPECT_EQ(entries(), std::vector<std::string>{"T.md"});
 }

@@ -31,7 +31,7 @@ TEST_F(PageStep, TurnsACsdnPageIntoTheArticleFile) {
 
     const Article article =
         extract_article(page, "text/html; charset=utf-8", csdn.ccs_head, csdn.css_text);
-    const auto path = save_article(folder_, article.title, article.markdown);
+    const auto path = save_article(folder_, article.title, article.title, article.markdown);
 
     EXPECT_EQ(path.filename(), utf8_path("C智能指针uniqueptr详解.md"));
     EXPECT_EQ(read_file(path),

@@ -1,5 +1,5 @@
 """The saved file is named after the filtered title: only ideographs, ASCII letters, digits and
-carets stay. A name too long for the file system is cut at a character boundary; the title line
+carets stay; a title that keeps none of them names the file after the address instead. A name too long for the file system is cut at a character boundary; the title line
 inside the file keeps the whole title, and the converted body follows it directly."""
 
 from e2e_case import E2ETestCase
@@ -11,7 +11,9 @@ PARAGRAPH = "<p>正文</p>"
 CASES = [
     ("Hello World! 你好", PARAGRAPH, "HelloWorld你好.md", "#HelloWorld你好\n正文\n"),
     ("a/b\\c:d.e ^_^", PARAGRAPH, "abcde^^.md", "#abcde^^\n正文\n"),
-    ("！？……", PARAGRAPH, ".md", "#\n正文\n"),
+    # A title that keeps nothing names no file: the address's last segment does (this one is
+    # published as title-2.html); the title line stays as the filter left it.
+    ("！？……", PARAGRAPH, "title2.md", "#\n正文\n"),
     # 1 + 83 × 3 bytes and ".md" fit in 255 bytes; one ideograph more would not.
     ("A" + "长" * 100, PARAGRAPH, "A" + "长" * 83 + ".md", "#A" + "长" * 100 + "\n正文\n"),
     # Text outside every block element is dropped; the file is then the title line alone.
@@ -35,3 +37,12 @@ class FileNameTest(E2ETestCase):
                 saved[name] = self.world.saved_form(content).encode()
                 self.assertEqual(run.files(), saved)
         self.assertEndsCleanly(run, saved_articles=len(CASES))
+
+    def test_an_address_that_keeps_nothing_either_gives_a_fixed_visible_name(self):
+        path = self.world.publish("www.bbsmax.com/A/-_-.html",
+                                  page(bbsmax_title("ひらがな"), bbsmax_body(PARAGRAPH)))
+        run = self.new_run()
+        self.assertSaved(run.next_pass(self.world.http_url(path)))
+        self.assertFileText(run, "无标题.md", "#\n正文\n")
+        self.assertEqual(list(run.files()), ["无标题.md"])
+        self.assertEndsCleanly(run, saved_articles=1)

@@ -23,19 +23,20 @@ DETAILS = {
     "WeChat": ("小明", datetime.datetime(2020, 8, 9, 8, 0, tzinfo=CHINA)),
 }
 
-# (title text on the page, the file's name)
+# (title text on the page, the filtered title, the file's name)
 TITLES = [
-    ('他说："C++: 好用" # 不是注释', "他说C好用不是注释.md"),
-    ("--- a: b\n- [c] {d} & 'e' \\n", "abcden.md"),
-    ("  多行\n  标题\t尾  ", "多行标题尾.md"),
-    ('"', ".md"),
-    ("\u2028 &amp; \u00a0: %", "amp.md"),
+    ('他说："C++: 好用" # 不是注释', "他说C好用不是注释", "他说C好用不是注释.md"),
+    ("--- a: b\n- [c] {d} & 'e' \\n", "abcden", "abcden.md"),
+    ("  多行\n  标题\t尾  ", "多行标题尾", "多行标题尾.md"),
+    # Nothing of this title is left: the file is named after the address (front-3.html).
+    ('"', "", "front3.md"),
+    ("\u2028 &amp; \u00a0: %", "amp", "amp.md"),
 ]
 
 
 class FrontMatterTest(E2ETestCase):
     def test_the_front_matter_reads_back_as_the_page_title_the_address_and_the_time(self):
-        for index, (title, name) in enumerate(TITLES):
+        for index, (title, filtered, name) in enumerate(TITLES):
             with self.subTest(title=title):
                 path = self.world.publish(
                     f"www.bbsmax.com/A/front-{index}.html",
@@ -53,7 +54,7 @@ class FrontMatterTest(E2ETestCase):
                 marker = self.world.saved_form("---\n")
                 self.assertTrue(content.startswith(marker), content)
                 matter, rest = content[len(marker):].split(marker, 1)
-                self.assertEqual(rest, self.world.saved_form(f"#{name[:-3]}\n正文\n"))
+                self.assertEqual(rest, self.world.saved_form(f"#{filtered}\n正文\n"))
                 fields = yaml.safe_load(matter)
                 self.assertEqual(sorted(fields), ["saved", "source", "title"])
                 self.assertEqual(fields["title"], title)
