@@ -2,11 +2,23 @@
 
 #include "address.hpp"
 #include "messages.hpp"
+#include "platform/clipboard.hpp"
 #include "platform/console.hpp"
 #include "sites.hpp"
 #include "spider.hpp"
 
 namespace clip2md {
+
+void handle_clipboard(const SaveSettings& settings) {
+    std::string text;
+    try {
+        text = platform::read_clipboard();
+    } catch (const platform::ClipboardUnreachable& error) {
+        platform::write_out(clipboard_unreachable_message(error.what()));
+        return;
+    }
+    handle_clipboard_text(text, settings);
+}
 
 bool handle_clipboard_text(std::string_view text, const SaveSettings& settings) {
     const Site* site = find_site(text);

@@ -7,6 +7,10 @@
 
 namespace clip2md {
 
+// Reads the clipboard and handles its text; when there is no clipboard to read, says what is
+// missing instead.
+void handle_clipboard(const SaveSettings& settings);
+
 // Saves the article whose address the text holds, when it names a supported site (the whole
 // text decides the site; the address is then taken out of it); otherwise says that the
 // clipboard holds no article address and shows the text. Returns whether an article was saved.

@@ -13,7 +13,6 @@
 #include "command_line.hpp"
 #include "messages.hpp"
 #include "platform/arguments.hpp"
-#include "platform/clipboard.hpp"
 #include "platform/console.hpp"
 #include "platform/http.hpp"
 
@@ -83,13 +82,11 @@ int main(int argc, char** argv) {
 
     settings.open_folder = !options.no_open;
     // The address already on the clipboard at start is handled at once, before any prompt.
-    std::string text = platform::read_clipboard();
     for (;;) {
-        handle_clipboard_text(text, settings);
+        handle_clipboard(settings);
         platform::write_out(CONTINUE_PROMPT);
         if (!platform::read_line()) {
             return 0;
         }
-        text = platform::read_clipboard();
     }
 }

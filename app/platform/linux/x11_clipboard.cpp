@@ -219,6 +219,11 @@ class SelectionRequestor {
 
 }  // namespace
 
+bool display_reachable() {
+    const Connection connection(xcb_connect(nullptr, nullptr));
+    return xcb_connection_has_error(connection.get()) == 0;
+}
+
 std::optional<std::string> read_clipboard_text(std::chrono::milliseconds time_limit) {
     int screen_number = 0;
     // With DISPLAY unset or naming no reachable server, the connection is born broken.

@@ -13,4 +13,7 @@ namespace clip2md::platform::linux_x11 {
 // text, or does not answer within time_limit. Nothing when no X display can be reached.
 std::optional<std::string> read_clipboard_text(std::chrono::milliseconds time_limit);
 
+// Whether the X server that DISPLAY names accepts a connection.
+bool display_reachable();
+
 }  // namespace clip2md::platform::linux_x11

@@ -9,8 +9,11 @@ std::string read_clipboard() {
     // environment sets none; "-Prefer txt" keeps it to plain text.
     static const posix::ClipboardTool pbpaste{{"pbpaste", "-Prefer", "txt"},
                                               {"LANG=en_US.UTF-8", "LC_ALL=en_US.UTF-8"}};
-    return posix::read_clipboard_with({&pbpaste, 1},
-                                      "找不到读取剪切板的程序 pbpaste（它随 macOS 一起提供）\n");
+    std::optional<std::string> text = posix::read_clipboard_with({&pbpaste, 1});
+    if (!text) {
+        throw ClipboardUnreachable("找不到读取剪切板的程序 pbpaste（它随 macOS 一起提供）");
+    }
+    return *std::move(text);
 }
 
 }  // namespace clip2md::platform

@@ -1,9 +1,5 @@
 #include "platform/posix/clipboard_tools.hpp"
 
-#include <atomic>
-#include <chrono>
-
-#include "platform/console.hpp"
 #include "platform/posix/child_process.hpp"
 #include "utf8.hpp"
 
@@ -18,19 +14,14 @@ std::string as_clipboard_text(std::string bytes) {
     return bytes;
 }
 
-std::string read_clipboard_with(std::span<const ClipboardTool> tools,
-                                std::string_view install_hint) {
+std::optional<std::string> read_clipboard_with(std::span<const ClipboardTool> tools) {
     for (const ClipboardTool& tool : tools) {
         if (std::optional<std::string> text =
                 capture_output(tool.argv, tool.env_overrides, clipboard_time_limit)) {
             return as_clipboard_text(*std::move(text));
         }
     }
-    static std::atomic_flag hint_given = ATOMIC_FLAG_INIT;
-    if (!hint_given.test_and_set()) {
-        write_err(install_hint);
-    }
-    return std::string();
+    return std::nullopt;
 }
 
 }  // namespace clip2md::platform::posix

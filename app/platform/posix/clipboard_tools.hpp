@@ -3,9 +3,9 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace clip2md::platform::posix {
@@ -24,9 +24,8 @@ struct ClipboardTool {
 };
 
 // The output of the first tool in the list that is installed; "" when it fails or the
-// clipboard holds no text (output that is not UTF-8, or holds a NUL, is no text). When none is
-// installed, "" as well, and the first time in this process install_hint goes to standard error.
-std::string read_clipboard_with(std::span<const ClipboardTool> tools,
-                                std::string_view install_hint);
+// clipboard holds no text (output that is not UTF-8, or holds a NUL, is no text). Nothing when
+// none of them is installed.
+std::optional<std::string> read_clipboard_with(std::span<const ClipboardTool> tools);
 
 }  // namespace clip2md::platform::posix

@@ -118,8 +118,8 @@ class Clip2mdRun:
     """A run of clip2md, set up but not started yet.
 
     ca_bundle: True to trust the test CA through CURL_CA_BUNDLE, False to leave the system's
-    trust store alone, or the path of another bundle. extra_env: further environment variables.
-    arguments: the command-line arguments of the run.
+    trust store alone, or the path of another bundle. extra_env: further environment variables
+    (None for a value removes the variable). arguments: the command-line arguments of the run.
     """
 
     def __init__(self, world, ca_bundle=True, extra_env=None, arguments=()):
@@ -137,7 +137,7 @@ class Clip2mdRun:
 
         env = {name: value for name, value in os.environ.items()
                if name not in UNWANTED_VARIABLES}
-        env["DISPLAY"] = world.display.name
+        env.update(world.desktop_environment())
         env["PATH"] = f"{bin_dir}{os.pathsep}{os.environ.get('PATH', '/usr/bin:/bin')}"
         # The console texts are UTF-8 bytes whatever the locale says.
         env["LC_ALL"] = "C"
@@ -146,6 +146,8 @@ class Clip2mdRun:
         elif ca_bundle:
             env["CURL_CA_BUNDLE"] = str(ca_bundle)
         env.update(extra_env or {})
+        # None in extra_env removes the variable.
+        env = {name: value for name, value in env.items() if value is not None}
         if world.windows:
             env.update(world.windows.environment(record=self.record))
             if env.get("CURL_CA_BUNDLE"):

@@ -41,9 +41,12 @@ def current():
     return _current
 
 
-def missing_tools():
+def missing_tools(required=None):
+    """The tools of required (tool name to Debian package) that are not installed, as they
+    are named in the message."""
     return [f"{tool} (Debian package {package})"
-            for tool, package in REQUIRED_TOOLS.items() if shutil.which(tool) is None]
+            for tool, package in (required or REQUIRED_TOOLS).items()
+            if shutil.which(tool) is None]
 
 
 def read_line_from(fd, timeout, what):
@@ -224,6 +227,8 @@ class World:
     """windows: None for a program of this system, or a WineWindows (wine_windows.py) that runs
     the Windows build."""
 
+    required_tools = REQUIRED_TOOLS
+
     def __init__(self, program, support, windows=None):
         self.program = Path(program).resolve()
         self.support = Path(support).resolve()
@@ -254,19 +259,13 @@ class World:
         _current = self
 
     def _start(self):
-        missing = missing_tools()
+        missing = missing_tools(self.required_tools)
         if missing:
             raise RuntimeError("the end-to-end tests need " + ", ".join(missing))
         if not self.program.is_file():
             raise RuntimeError(f"no program at {self.program}")
 
-        self.display = XDisplay(self.base / "xvfb.log")
-        self._closers.append(self.display.close)
-        self.clipboard = Clipboard(self.display.name, self.windows)
-        self._closers.append(self.clipboard.close)
-        if self.windows:
-            self.windows.start()
-            self._closers.append(self.windows.close)
+        self._start_desktop()
 
         self.certificates = self.base / "certs"
         subprocess.run(["sh", str(self.support / "make_certs.sh"), str(self.certificates)],
@@ -283,6 +282,20 @@ class World:
         self._closed_socket.bind(("127.0.0.1", 0))
         self._closers.append(self._closed_socket.close)
         self.refused_port = self._closed_socket.getsockname()[1]
+
+    def _start_desktop(self):
+        """The display server and its clipboard."""
+        self.display = XDisplay(self.base / "xvfb.log")
+        self._closers.append(self.display.close)
+        self.clipboard = Clipboard(self.display.name, self.windows)
+        self._closers.append(self.clipboard.close)
+        if self.windows:
+            self.windows.start()
+            self._closers.append(self.windows.close)
+
+    def desktop_environment(self):
+        """The variables through which the program finds the display server."""
+        return {"DISPLAY": self.display.name}
 
     def _start_server(self, certificate):
         server = TestServer(self.support / "test_server.py", self.root, certificate)

@@ -11,6 +11,8 @@ from not_html import png_image
 from site_articles import CSDN_FILE, CSDN_MARKDOWN, CSDN_PATH
 
 NO_TEXT = NOT_AN_ARTICLE + "\n" + PROMPT
+NO_DISPLAY_SERVER = ("无法读取剪切板：DISPLAY 和 WAYLAND_DISPLAY 都未设置，"
+                     "没有可连接的 X 显示或 Wayland 合成器\n")
 
 # How long a user may be kept waiting by a clipboard that never answers, in seconds.
 HANGING_TOOL_BOUND = 15.0
@@ -61,3 +63,17 @@ class ClipboardFaultTest(E2ETestCase):
 
         self.assertNextArticleIsSaved(run)
         self.assertEndsCleanly(run, saved_articles=2)
+
+
+class NoClipboardTest(E2ETestCase):
+    # Over SSH or in a container there is no clipboard at all: each pass says so in one line
+    # instead of showing an empty clipboard, and the loop goes on.
+    def test_without_a_display_server_each_pass_says_what_is_missing(self):
+        if self.world.windows:
+            self.skipTest(self.world.windows.no_clipboard_tool_skip)
+        run = self.new_run(extra_env={"DISPLAY": None, "WAYLAND_DISPLAY": None})
+        self.assertEqual(run.start(self.world.http_url(CSDN_PATH)), NO_DISPLAY_SERVER + PROMPT)
+        self.assertEqual(run.press_enter(), NO_DISPLAY_SERVER + PROMPT)
+        self.assertEqual(run.last_stderr, "")
+        self.assertEqual(run.files(), {})
+        self.assertEndsCleanly(run, saved_articles=0)

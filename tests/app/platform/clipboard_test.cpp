@@ -1,5 +1,4 @@
 // read_clipboard on a real X server (Xvfb), with the clipboard owned by xclip.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -27,8 +26,6 @@ using namespace std::chrono_literals;
 using test_support::ChildProcess;
 using test_support::ScopedEnv;
 using test_support::ScratchDir;
-
-constexpr char install_hint_part[] = "wl-clipboard、xclip 或 xsel";
 
 std::optional<std::filesystem::path> find_program(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -206,27 +203,54 @@ TEST_F(ClipboardTest, AnOwnerThatNeverAnswersGivesEmptyText) {
     EXPECT_EQ(text, "");
 }
 
-std::size_t count_of(const std::string& text, std::string_view part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
+// The reason read_clipboard gives for having no clipboard to read; "" when it reads one.
+std::string unreachable_reason() {
+    try {
+        read_clipboard();
+    } catch (const ClipboardUnreachable& error) {
+        return error.what();
     }
-    return count;
+    return "";
 }
 
-TEST(ClipboardWithoutTools, GivesEmptyTextAndTheInstallHintOnce) {
-    // A process of its own, so that the hint has not been given earlier in it.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            ::setenv("PATH", "/nonexistent/clip2md-test", 1);
-            ::setenv("WAYLAND_DISPLAY", "wayland-clip2md-test", 1);
-            const bool empty = read_clipboard().empty() && read_clipboard().empty();
-            std::exit(empty ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0),
-        ::testing::ResultOf([](const std::string& err) { return count_of(err, install_hint_part); },
-                            1u));
+TEST_F(ClipboardTest, WithoutAnyToolUnderWaylandSaysSo) {
+    // The compositor cannot be reached, the X server can, but nothing is there to ask it.
+    const auto owner = own_clipboard("never read");
+    const ScopedEnv path("PATH", "/nonexistent/clip2md-test");
+    const ScopedEnv wayland("WAYLAND_DISPLAY", "/nonexistent/clip2md-test/wayland-0");
+    EXPECT_EQ(unreachable_reason(),
+              "连接不到 Wayland 合成器 /nonexistent/clip2md-test/wayland-0；"
+              "找不到 xclip 或 xsel，请安装其中一个");
+}
+
+// No display server to ask: the reason names what is missing, in one line.
+TEST(ClipboardUnreachable, NamesTheDisplayServersThatCannotBeReached) {
+    struct Case {
+        std::optional<std::string> display;
+        std::optional<std::string> wayland;
+        std::string reason;
+    };
+    const ScratchDir runtime_dir;  // holds no compositor's socket
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", runtime_dir.path().string());
+    // Display 64999 is one that no X server of this machine uses.
+    const Case cases[] = {
+        {std::nullopt, std::nullopt,
+         "DISPLAY 和 WAYLAND_DISPLAY 都未设置，没有可连接的 X 显示或 Wayland 合成器"},
+        {"", "", "DISPLAY 和 WAYLAND_DISPLAY 都未设置，没有可连接的 X 显示或 Wayland 合成器"},
+        {":64999", std::nullopt, "连接不到 X 显示 :64999"},
+        {std::nullopt, "wayland-clip2md-test",
+         "连接不到 Wayland 合成器 wayland-clip2md-test；DISPLAY 未设置，没有 X 显示可用"},
+        {":64999", "/nonexistent/clip2md-test/wayland-0",
+         "连接不到 Wayland 合成器 /nonexistent/clip2md-test/wayland-0；连接不到 X 显示 :64999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display.value_or("(unset)") + " " + c.wayland.value_or("(unset)"));
+        const ScopedEnv display("DISPLAY", c.display);
+        const ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(unreachable_reason(), c.reason);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    }
 }
 
 }  // namespace
