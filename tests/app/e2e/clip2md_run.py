@@ -138,7 +138,6 @@ class Clip2mdRun:
         env = {name: value for name, value in os.environ.items()
                if name not in UNWANTED_VARIABLES}
         env.update(world.desktop_environment())
-        env["PATH"] = f"{bin_dir}{os.pathsep}{os.environ.get('PATH', '/usr/bin:/bin')}"
         # The console texts are UTF-8 bytes whatever the locale says.
         env["LC_ALL"] = "C"
         if ca_bundle is True:
@@ -146,8 +145,10 @@ class Clip2mdRun:
         elif ca_bundle:
             env["CURL_CA_BUNDLE"] = str(ca_bundle)
         env.update(extra_env or {})
-        # None in extra_env removes the variable.
+        # None in extra_env removes the variable. The file manager stub comes first on PATH,
+        # also on one that extra_env sets.
         env = {name: value for name, value in env.items() if value is not None}
+        env["PATH"] = f"{bin_dir}{os.pathsep}{env.get('PATH', '/usr/bin:/bin')}"
         if world.windows:
             env.update(world.windows.environment(record=self.record))
             if env.get("CURL_CA_BUNDLE"):

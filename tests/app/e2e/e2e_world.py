@@ -64,6 +64,15 @@ def read_line_from(fd, timeout, what):
     return data.decode()
 
 
+def wait_until(condition, what):
+    """Waits until condition() holds, failing after CLIPBOARD_TIMEOUT instead of hanging."""
+    deadline = time.monotonic() + CLIPBOARD_TIMEOUT
+    while not condition():
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
 def stop_process(process, timeout=10.0):
     if process.poll() is None:
         process.terminate()
@@ -181,11 +190,7 @@ class Clipboard:
                              f"wine to read {text!r} from the clipboard")
 
     def _wait_until(self, condition, what):
-        deadline = time.monotonic() + CLIPBOARD_TIMEOUT
-        while not condition():
-            if time.monotonic() > deadline:
-                raise RuntimeError(f"timed out waiting for {what}")
-            time.sleep(0.05)
+        wait_until(condition, what)
 
     def _stop_previous_owners(self, keep):
         self._answer_again()  # a frozen owner could not end

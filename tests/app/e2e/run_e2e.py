@@ -4,10 +4,13 @@
 Usage: run_e2e.py --program PATH_OF_clip2md --support tests/app/support [--module NAME]
        [-k PATTERN]...
        [--wine WINE --explorer-stub explorer_stub.exe --clipboard-probe clipboard_probe.exe]
+       [--wayland]
 
 With --module NAME, only the tests of test_NAME.py run (ctest runs each module so).
 
-With --wine, the program is the Windows build, run under wine (see wine_windows.py).
+With --wine, the program is the Windows build, run under wine (see wine_windows.py). With
+--wayland, the tests are those of every wayland_test_*.py instead (wayland_test_NAME.py with
+--module), on a Wayland desktop (see wayland_world.py).
 """
 
 import argparse
@@ -19,6 +22,7 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
 import e2e_world  # noqa: E402  (found through the path set just above)
+import wayland_world  # noqa: E402
 import wine_windows  # noqa: E402
 
 
@@ -35,21 +39,29 @@ def main():
                         help="with --wine: the Windows program that stands in for Explorer")
     parser.add_argument("--clipboard-probe",
                         help="with --wine: the Windows program that shows the clipboard's text")
+    parser.add_argument("--wayland", action="store_true",
+                        help="run the Wayland tests, under sway")
     args = parser.parse_args()
     if len({bool(args.wine), bool(args.explorer_stub), bool(args.clipboard_probe)}) > 1:
         parser.error("--wine, --explorer-stub and --clipboard-probe go together")
+    if args.wayland and args.wine:
+        parser.error("--wayland is for the programs of this system, not --wine")
 
     loader = unittest.TestLoader()
     if args.patterns:
         loader.testNamePatterns = [f"*{pattern}*" for pattern in args.patterns]
-    if args.module and not (HERE / f"test_{args.module}.py").is_file():
-        parser.error(f"no module test_{args.module}.py beside this script")
-    suite = loader.discover(str(HERE), pattern=f"test_{args.module or '*'}.py",
+    prefix = "wayland_test_" if args.wayland else "test_"
+    if args.module and not (HERE / f"{prefix}{args.module}.py").is_file():
+        parser.error(f"no module {prefix}{args.module}.py beside this script")
+    suite = loader.discover(str(HERE), pattern=f"{prefix}{args.module or '*'}.py",
                             top_level_dir=str(HERE))
 
-    windows = (wine_windows.WineWindows(args.wine, args.explorer_stub, args.clipboard_probe)
-               if args.wine else None)
-    world = e2e_world.World(args.program, args.support, windows)
+    if args.wayland:
+        world = wayland_world.WaylandWorld(args.program, args.support)
+    else:
+        windows = (wine_windows.WineWindows(args.wine, args.explorer_stub, args.clipboard_probe)
+                   if args.wine else None)
+        world = e2e_world.World(args.program, args.support, windows)
     try:
         world.start()
     except e2e_world.SetupError as error:

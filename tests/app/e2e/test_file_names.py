@@ -1,6 +1,7 @@
 """The saved file is named after the filtered title: only ideographs, ASCII letters, digits and
-carets stay; a title that keeps none of them names the file after the address instead. A name too long for the file system is cut at a character boundary; the title line
-inside the file keeps the whole title, and the converted body follows it directly."""
+carets stay; a title that keeps none of them names the file after the address instead. A name
+too long for the file system is cut at a character boundary; the title line inside the file
+keeps the whole title, and the converted body follows it directly."""
 
 from e2e_case import E2ETestCase
 from small_pages import bbsmax_body, bbsmax_title, page
