@@ -48,7 +48,8 @@ else()
             message(FATAL_ERROR "find_package took quorvel from elsewhere: ${found}")
         endif()
     endif()
-    run("building the consumer" "${CMAKE_COMMAND}" --build "${WORK_DIR}/build" --target consumer)
+    # Everything: a subdirectory must build whole in a project of its own.
+    run("building the consumer" "${CMAKE_COMMAND}" --build "${WORK_DIR}/build")
     set(consumer "${WORK_DIR}/build/consumer")
 endif()
 
