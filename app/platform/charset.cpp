@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/charset_table.hpp"
 #include "platform/strict_decoder.hpp"
@@ -97,15 +98,10 @@ std::optional<std::pair<std::string, std::size_t>> first_character(detail::Stric
     return std::nullopt;
 }
 
-std::string decode_multi_byte(detail::StrictDecoder& decoder, const Charset& charset,
-                              std::string_view bytes) {
-    if (std::optional<std::string> whole = decode_defined(decoder, charset, bytes)) {
-        return *std::move(whole);
-    }
-    // One character at a time, once the page is known to hold undefined bytes: each byte that
-    // starts no defined character becomes one U+FFFD, and decoding goes on at the next byte.
-    std::string text;
-    text.reserve(bytes.size());
+// One character at a time: each byte that starts no defined character becomes one U+FFFD, and
+// decoding goes on at the next byte.
+void decode_each_character(detail::StrictDecoder& decoder, const Charset& charset,
+                           std::string_view bytes, std::string& text) {
     while (!bytes.empty()) {
         if (auto character = first_character(decoder, charset, bytes)) {
             text += character->first;
@@ -115,21 +111,98 @@ std::string decode_multi_byte(detail::StrictDecoder& decoder, const Charset& cha
             bytes.remove_prefix(1);
         }
     }
+}
+
+// A byte below 0x40 other than a digit is one ASCII character in every multi-byte charset of the
+// table, and never a later byte of a character (GB18030 takes digits as its second and fourth
+// bytes): a character always ends right after it.
+bool ends_a_character(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value < 0x40 && (value < '0' || value > '9');
+}
+
+// Where bytes may be cut in two so that both parts start and end on character boundaries: just
+// after a byte that ends a character, as near the middle as there is one; 0 when there is none.
+std::size_t cut_near_middle(std::string_view bytes) {
+    const std::size_t middle = bytes.size() / 2;
+    for (std::size_t at = middle; at > 0; --at) {
+        if (ends_a_character(bytes[at - 1])) {
+            return at;
+        }
+    }
+    for (std::size_t at = middle + 1; at < bytes.size(); ++at) {
+        if (ends_a_character(bytes[at - 1])) {
+            return at;
+        }
+    }
+    return 0;
+}
+
+// The same text as decode_each_character, with a converter call per run of defined characters
+// rather than per character: a run that does not decode whole is cut in two at a character
+// boundary and each half tried again, down to stretches without a boundary inside, which go one
+// character at a time. A page with a few undefined bytes thus costs a few calls per bad byte.
+std::string decode_multi_byte(detail::StrictDecoder& decoder, const Charset& charset,
+                              std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    // The runs still to decode, the next one last.
+    std::vector<std::string_view> pending{bytes};
+    while (!pending.empty()) {
+        const std::string_view run = pending.back();
+        pending.pop_back();
+        // The whole page is taken as the converter gives it; a part of it only when each of its
+        // characters is one that decoding a character at a time could find, of at most
+        // longest_character bytes. iconv's UTF-8 also takes the obsolete five- and six-byte
+        // forms, which come out as no well-formed UTF-8.
+        std::optional<std::string> decoded = decode_defined(decoder, charset, run);
+        if (decoded && (run.size() == bytes.size() || is_well_formed_utf8(*decoded))) {
+            text += *decoded;
+            continue;
+        }
+        const std::size_t cut = cut_near_middle(run);
+        if (cut == 0) {
+            decode_each_character(decoder, charset, run, text);
+            continue;
+        }
+        pending.push_back(run.substr(cut));
+        pending.push_back(run.substr(0, cut));
+    }
     return text;
+}
+
+const Charset& known_charset(std::string_view charset) {
+    const Charset* known = detail::find_charset(charset);
+    if (known == nullptr) {
+        throw UnknownCharset("unknown charset: " + std::string(charset));
+    }
+    return *known;
 }
 
 }  // namespace
 
 std::string decode_to_utf8(std::string_view bytes, std::string_view charset) {
-    const Charset* known = detail::find_charset(charset);
-    if (known == nullptr) {
-        throw UnknownCharset("unknown charset: " + std::string(charset));
+    const Charset& known = known_charset(charset);
+    detail::StrictDecoder decoder(known);
+    if (known.kind == CharsetKind::single_byte) {
+        return decode_single_byte(decoder, known, bytes);
     }
-    detail::StrictDecoder decoder(*known);
-    if (known->kind == CharsetKind::single_byte) {
-        return decode_single_byte(decoder, *known, bytes);
+    return decode_multi_byte(decoder, known, bytes);
+}
+
+std::string detail::decode_one_character_at_a_time(std::string_view bytes,
+                                                   std::string_view charset) {
+    const Charset& known = known_charset(charset);
+    detail::StrictDecoder decoder(known);
+    if (known.kind == CharsetKind::single_byte) {
+        return decode_single_byte(decoder, known, bytes);
     }
-    return decode_multi_byte(decoder, *known, bytes);
+    if (std::optional<std::string> whole = decode_defined(decoder, known, bytes)) {
+        return *std::move(whole);
+    }
+    std::string text;
+    decode_each_character(decoder, known, bytes, text);
+    return text;
 }
 
 }  // namespace clip2md::platform

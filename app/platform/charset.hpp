@@ -21,4 +21,13 @@ class UnknownCharset : public std::runtime_error {
 // UnknownCharset for a name this platform cannot convert from.
 std::string decode_to_utf8(std::string_view bytes, std::string_view charset);
 
+namespace detail {
+
+// What decode_to_utf8 gives, found the plain way: the whole text in one converter call, or, when
+// it holds an undefined byte, one character at a time with a call for each. decode_to_utf8 must
+// give exactly this, faster.
+std::string decode_one_character_at_a_time(std::string_view bytes, std::string_view charset);
+
+}  // namespace detail
+
 }  // namespace clip2md::platform

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -132,6 +133,88 @@ TEST(DecodeToUtf8Charsets, DecodesLongPagesWhole) {
         }
     }
     EXPECT_EQ(decode_to_utf8(bytes, "gbk"), text);
+}
+
+// Bytes that mix what trips a multi-byte decoder: ASCII, the bytes after which a character ends,
+// two- three- and four-byte shapes of the table's charsets (GB18030's digits in second and fourth
+// place, EUC-JP's 0x8F with the tilde the systems disagree on, UTF-8 sequences whole and cut),
+// and any byte at all. noise is the share of pieces that are any byte, to make undefined bytes
+// rare or common.
+std::string mixed_bytes(std::mt19937& random, std::size_t pieces, double noise) {
+    auto in = [&](int low, int high) {
+        return static_cast<char>(std::uniform_int_distribution<int>(low, high)(random));
+    };
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    std::string bytes;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        if (share(random) < noise) {
+            bytes += in(0x00, 0xFF);
+            continue;
+        }
+        switch (std::uniform_int_distribution<int>(0, 7)(random)) {
+            case 0:
+                bytes += in(0x30, 0x7A);
+                break;
+            case 1:
+                bytes += "<> \n\"/=!"[std::uniform_int_distribution<int>(0, 7)(random)];
+                break;
+            case 2:
+            case 3:
+                bytes += in(0x81, 0xFE);
+                bytes += in(0x40, 0xFE);
+                break;
+            case 4:
+                bytes += in(0xB0, 0xD6);
+                bytes += in(0xA1, 0xFE);
+                break;
+            case 5:
+                bytes += in(0x81, 0xFE);
+                bytes += in(0x30, 0x39);
+                bytes += in(0x81, 0xFE);
+                bytes += in(0x30, 0x39);
+                break;
+            case 6:
+                bytes += share(random) < 0.3 ? std::string("\x8F\xA2\xB7")
+                                             : std::string{'\x8F', in(0xA1, 0xFE), in(0xA1, 0xFE)};
+                break;
+            default:
+                bytes += in(0xC2, 0xF4);
+                bytes += in(0x80, 0xBF);
+                if (share(random) < 0.7) {
+                    bytes += in(0x80, 0xBF);
+                }
+                break;
+        }
+    }
+    return bytes;
+}
+
+// Decoding in runs must give, byte for byte, what decoding one character at a time gives: on
+// many short inputs full of undefined bytes, and on long ones where they are rare, so that runs
+// are cut many times over.
+TEST(DecodeToUtf8Charsets, InRunsGivesWhatEachCharacterAtATimeGives) {
+    struct Shape {
+        int inputs;
+        std::size_t pieces;
+        double noise;
+    };
+    constexpr Shape shapes[] = {{400, 24, 0.2}, {20, 1500, 0.003}, {5, 3000, 0.0}};
+    for (const char* charset :
+         {"gbk", "gb18030", "big5", "shift_jis", "euc-jp", "euc-kr", "utf-8"}) {
+        if (known_missing(charset)) {
+            continue;
+        }
+        std::mt19937 random(20261216);
+        for (const Shape& shape : shapes) {
+            for (int i = 0; i < shape.inputs; ++i) {
+                const std::string bytes = mixed_bytes(random, shape.pieces, shape.noise);
+                const std::string expected = detail::decode_one_character_at_a_time(bytes, charset);
+                const std::string decoded = decode_to_utf8(bytes, charset);
+                ASSERT_TRUE(decoded == expected) << charset << ", input of " << bytes.size()
+                                                 << " bytes, number " << i << " of its shape";
+            }
+        }
+    }
 }
 
 }  // namespace
