@@ -86,6 +86,12 @@ std::string article_failed_message(ArticleFailure failure, std::string_view deta
     return failure_line(article_cause(failure), full_detail);
 }
 
+std::string verification_required_message() {
+    return failure_line(
+        "网站要求验证",
+        "请先在浏览器中打开一次这个网页，或用 --cookies 传入浏览器导出的 Cookie 文件");
+}
+
 std::string unexpected_failure_message(std::string_view detail) {
     return failure_line("出现意外错误", detail);
 }

@@ -29,5 +29,7 @@ std::string download_failed_message(platform::HttpFailure failure, std::string_v
 std::string article_failed_message(ArticleFailure failure, std::string_view detail,
                                    long http_status);
 std::string unexpected_failure_message(std::string_view detail);
+// For a site that answered with a verification page instead of the article.
+std::string verification_required_message();
 
 }  // namespace clip2md

@@ -15,6 +15,7 @@
 #include "platform/console.hpp"
 #include "platform/file_manager.hpp"
 #include "platform/http.hpp"
+#include "verification_page.hpp"
 
 namespace clip2md {
 
@@ -34,10 +35,13 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
     }
     // The page's HTTP status explains a missing title or body (an error page has neither).
     long http_status = 0;
+    // Judged before the page is taken apart, used only when no article is found in it.
+    bool verification_shaped = false;
     try {
         const platform::HttpHeaders head{{"User-Agent", std::string(USER_AGENT)}};
         platform::HttpResponse response = platform::http_get(url, head, settings.cookie_file);
         http_status = response.status;
+        verification_shaped = looks_like_verification(response.body);
         const std::string_view details[] = {meta.author, meta.published};
         const Article article =
             extract_article(std::move(response.body), response.content_type, ccs_head, css_text,
@@ -59,7 +63,11 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
     } catch (const platform::HttpError& error) {
         platform::write_out(download_failed_message(error.failure(), error.what()));
     } catch (const ArticleError& error) {
-        platform::write_out(article_failed_message(error.failure(), error.what(), http_status));
+        if (verification_shaped && error.failure() != ArticleFailure::write) {
+            platform::write_out(verification_required_message());
+        } else {
+            platform::write_out(article_failed_message(error.failure(), error.what(), http_status));
+        }
     } catch (const std::exception& error) {
         platform::write_out(unexpected_failure_message(error.what()));
     } catch (...) {
