@@ -1,8 +1,8 @@
 // The stream of a parsed HTML document, as a parser reports it: elements opening and closing,
-// their text, and comments. Whoever parses (libxml2's push parser, in the article saver and the
-// filter) reports into a sink; whoever consumes (the page selection, the Markdown writers) is a
-// sink. Parsers know nothing of output and consumers nothing of parsing, so a page is parsed
-// once whatever reads it.
+// their text, comments and processing instructions. Whoever parses (libxml2's push parser, in the
+// article saver and the filter) reports into a sink; whoever consumes (the page selection, the
+// Markdown writers) is a sink. Parsers know nothing of output and consumers nothing of parsing, so
+// a page is parsed once whatever reads it.
 #pragma once
 
 #include <optional>
@@ -36,6 +36,10 @@ class HtmlEventSink {
     // A text may arrive in several pieces; a sink that needs it whole joins them.
     virtual void text(std::string_view content, TextKind kind) = 0;
     virtual void comment(std::string_view content) = 0;
+    // `<?target data>`, which only a writer of HTML keeps; data is absent when the instruction
+    // has none, which writes differently from an empty one.
+    virtual void processing_instruction(std::string_view /*target*/,
+                                        std::optional<std::string_view> /*data*/) {}
 
   protected:
     ~HtmlEventSink() = default;
