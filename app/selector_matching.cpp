@@ -8,27 +8,21 @@ namespace clip2md {
 
 namespace {
 
-std::string_view text_of(const xmlChar* text) {
-    return text == nullptr ? std::string_view() : reinterpret_cast<const char*>(text);
-}
-
-// The name, class and id of an element as the parser reports it: its attributes in name and
-// value pairs, a value missing where an attribute has none, which reads as empty. An absent id
-// is not the same as an empty one.
+// The name, class and id of an element as the parser reports it; a value missing where an
+// attribute has none reads as empty. An absent id is not the same as an empty one.
 struct ElementFacts {
     std::string_view name;
     std::string_view classes;
     std::string_view id;
     bool has_id = false;
 
-    ElementFacts(const xmlChar* element_name, const xmlChar* const* attributes)
-        : name(text_of(element_name)) {
-        for (; attributes != nullptr && attributes[0] != nullptr; attributes += 2) {
-            const std::string_view attribute = text_of(attributes[0]);
-            if (attribute == "class") {
-                classes = text_of(attributes[1]);
-            } else if (attribute == "id") {
-                id = text_of(attributes[1]);
+    ElementFacts(std::string_view element_name, std::span<const quorvel::HtmlAttribute> attributes)
+        : name(element_name) {
+        for (const quorvel::HtmlAttribute& attribute : attributes) {
+            if (attribute.name == "class") {
+                classes = attribute.value.value_or(std::string_view());
+            } else if (attribute.name == "id") {
+                id = attribute.value.value_or(std::string_view());
                 has_id = true;
             }
         }
@@ -80,7 +74,8 @@ SelectorMatching::SelectorMatching(std::span<const CssSelector> selectors) : sel
     }
 }
 
-void SelectorMatching::open(const xmlChar* name, const xmlChar* const* attributes,
+void SelectorMatching::open(std::string_view name,
+                            std::span<const quorvel::HtmlAttribute> attributes,
                             bool child_of_innermost) {
     const std::size_t parent_row = rows_.size();
     const bool has_parent = child_of_innermost && parent_row != 0;

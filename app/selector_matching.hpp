@@ -1,13 +1,13 @@
 // Matching CSS selectors against elements as a parser opens them, in document order.
 #pragma once
 
-#include <libxml/xmlstring.h>
-
 #include <cstddef>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "css_selector.hpp"
+#include "quorvel/html_events.hpp"
 
 namespace clip2md {
 
@@ -21,9 +21,9 @@ class SelectorMatching {
 
     // An element has just been opened, as a child of the innermost open element when
     // child_of_innermost holds, else at the top of the document; name and attributes as the
-    // HTML parser reports them (names in lower case, attributes in name and value pairs ending
-    // with a null name, a null value for an attribute without one).
-    void open(const xmlChar* name, const xmlChar* const* attributes, bool child_of_innermost);
+    // HTML parser reports them (names in lower case).
+    void open(std::string_view name, std::span<const quorvel::HtmlAttribute> attributes,
+              bool child_of_innermost);
     // The innermost open element is closed.
     void close();
 

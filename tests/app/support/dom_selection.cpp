@@ -3,6 +3,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlversion.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
@@ -17,7 +18,11 @@ namespace {
 
 void ignore_message(void*, const char*, ...) {}
 
+#if LIBXML_VERSION >= 21200
+void ignore_error(void*, const xmlError*) {}
+#else
 void ignore_error(void*, xmlErrorPtr) {}
+#endif
 
 struct DocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }

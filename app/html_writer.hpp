@@ -1,0 +1,53 @@
+// Writing an element back out as HTML from the parser's events, byte for byte as libxml2 writes
+// the same nodes of its document (htmlNodeDumpFormatOutput, without formatting), so that the
+// page selection answers what a whole-document query would, without a document.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quorvel/html_events.hpp"
+
+namespace clip2md {
+
+// Appends to out, as the events arrive: tag names as reported, attributes quoted and escaped,
+// void elements (<br>, <img>) as their start tag alone with nothing inside them written, text
+// escaped but for script and style and raw text, comments and processing instructions as they
+// came. The few elements that the HTML table lets go without an end tag (<li>, and the void
+// ones) get none when they stay empty; every other element gets one.
+class HtmlWriter final : public quorvel::HtmlEventSink {
+  public:
+    explicit HtmlWriter(std::string& out) : out_(out) {}
+
+    void start_element(std::string_view name,
+                       std::span<const quorvel::HtmlAttribute> attributes) override;
+    void end_element(std::string_view name) override;
+    void text(std::string_view content, quorvel::TextKind kind) override;
+    void comment(std::string_view content) override;
+    void processing_instruction(std::string_view target,
+                                std::optional<std::string_view> data) override;
+
+  private:
+    struct OpenElement {
+        bool is_void;
+        bool end_tag_when_childless;
+        bool raw_text;  // script and style
+        bool has_children = false;
+    };
+
+    // Whether what comes now is written: not inside a void element. A child marks its parent
+    // as having children, which decides the parent's end tag.
+    bool child_written();
+    void write_attribute(std::string_view element, const quorvel::HtmlAttribute& attribute);
+    void write_quoted(std::string_view value);
+
+    std::string& out_;
+    std::vector<OpenElement> open_;
+    std::size_t inside_void_ = 0;  // elements opened inside a void element, not written
+    std::string value_;            // an attribute value being escaped, reused
+};
+
+}  // namespace clip2md
