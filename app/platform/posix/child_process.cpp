@@ -137,7 +137,7 @@ bool read_until_end(int fd, std::string& output, Clock::time_point deadline) {
 // call execve.
 std::optional<std::string> find_on_path(const std::string& name) {
     auto runnable = [](const std::string& path) {
-        struct stat info {};
+        struct stat info = {};
         return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
                ::access(path.c_str(), X_OK) == 0;
     };
