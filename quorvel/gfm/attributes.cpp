@@ -1,6 +1,7 @@
 #include "attributes.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "markdown_chars.hpp"
@@ -165,6 +166,36 @@ Alignment alignment_of(Attributes attributes) {
         return Alignment::center;
     }
     return value == "right" ? Alignment::right : Alignment::none;
+}
+
+std::size_t number_attribute(Attributes attributes, std::string_view name, std::size_t fallback,
+                             std::size_t largest) {
+    const auto value = attribute(attributes, name);
+    if (!value) {
+        return fallback;
+    }
+    const std::string_view digits = trimmed(*value);
+    std::size_t number = fallback;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    (void)end;
+    return error == std::errc() ? std::min(number, largest) : fallback;
+}
+
+std::string_view image_source(Attributes attributes) {
+    const std::string_view src = attribute(attributes, "src").value_or("");
+    const bool placeholder = trimmed(src).empty() || src.starts_with("data:") ||
+                             src.find("placeholder") != std::string_view::npos ||
+                             src.find("blank.gif") != std::string_view::npos ||
+                             src.find("lazy") != std::string_view::npos;
+    if (!placeholder) {
+        return trimmed(src);
+    }
+    for (const std::string_view lazy : {"data-src", "data-original", "data-actualsrc"}) {
+        if (const auto value = attribute(attributes, lazy); value && !trimmed(*value).empty()) {
+            return trimmed(*value);
+        }
+    }
+    return src.starts_with("data:") ? src : std::string_view();
 }
 
 }  // namespace quorvel::gfm

@@ -1,6 +1,7 @@
 // Reading the attributes of a start tag: by name, class lists, hiding, code languages.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -31,5 +32,14 @@ std::string_view code_language(Attributes attributes);
 enum class Alignment : unsigned char { none, left, center, right };
 // From `align` or the style's `text-align`.
 Alignment alignment_of(Attributes attributes);
+
+// The number in the attribute `name`, at most `largest`; `fallback` when it is missing or not a
+// number.
+std::size_t number_attribute(Attributes attributes, std::string_view name, std::size_t fallback,
+                             std::size_t largest);
+
+// The address of an image: a lazy-loading attribute wins over a `src` that is missing, inline
+// data, or a placeholder.
+std::string_view image_source(Attributes attributes);
 
 }  // namespace quorvel::gfm

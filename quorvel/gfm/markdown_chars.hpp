@@ -12,6 +12,17 @@ constexpr bool is_html_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
+// Without the HTML white space at either end.
+constexpr std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && is_html_space(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && is_html_space(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 // Splits text at runs of HTML white space: `word` gets each run without white space, `space`
 // is called for each run of white space, at the ends too.
 template <typename Space, typename Word>

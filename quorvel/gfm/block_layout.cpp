@@ -1,0 +1,119 @@
+// Lines and blocks: the prefixes of quotes and list items, the blank lines between
+// blocks, and the paragraph, heading or cell that inline content is written into.
+
+#include "writer_state.hpp"
+
+namespace quorvel {
+
+using namespace gfm;
+
+void GfmWriter::State::append_prefix(std::string& to, bool consume_markers) {
+    for (Container& c : containers) {
+        if (c.quote) {
+            to += "> ";
+        } else if (c.marker_pending && consume_markers) {
+            to.append(c.marker.data(), c.marker_length);
+            c.marker_pending = false;
+        } else {
+            to.append(c.marker_length, ' ');
+        }
+    }
+}
+
+void GfmWriter::State::append_blank_line() {
+    const std::size_t start = out.size();
+    append_prefix(out, false);
+    while (out.size() > start && out.back() == ' ') {
+        out.pop_back();
+    }
+    out += '\n';
+}
+
+// Ends the last line, and leaves the blank line a finished block asks for.
+void GfmWriter::State::settle_gap() {
+    if (!out.empty()) {
+        if (out.back() != '\n') {
+            out += '\n';
+        }
+        if (need_blank && !tight) {
+            append_blank_line();
+        }
+    }
+    need_blank = false;
+    tight = false;
+}
+
+void GfmWriter::State::begin_block(bool paragraph) {
+    settle_gap();
+    append_prefix(out, true);
+    if (!containers.empty()) {
+        Container& c = containers.back();
+        if (c.blocks++ == 0) {
+            c.first_block_paragraph = paragraph;
+        }
+    }
+    last_markup_end = out.size();
+}
+
+void GfmWriter::State::end_block() {
+    need_blank = true;
+    last_markup_end = out.size();
+}
+
+// Writes the closers of written spans (they open again in the next segment) and forgets
+// the white space and line breaks still pending.
+void GfmWriter::State::end_segment() {
+    if (segment == Segment::none) {
+        return;
+    }
+    for (std::size_t i = spans.size(); i-- > 0;) {
+        close_span(spans[i]);
+    }
+    closer_run.clear();
+    pending_space = false;
+    pending_breaks = 0;
+    const Segment ended = segment;
+    segment = Segment::none;
+    if (ended != Segment::cell) {
+        end_block();
+    }
+}
+
+void GfmWriter::State::block_boundary() {
+    if (inline_only > 0) {
+        pending_space = true;
+    } else {
+        end_segment();
+    }
+}
+
+// Starts the paragraph or heading that inline content needs; false where content has no
+// place (between the cells of a table).
+bool GfmWriter::State::ensure_segment() {
+    if (segment != Segment::none) {
+        return true;
+    }
+    if (table.open && !table.cell_open) {
+        return false;
+    }
+    begin_block(pending_heading == 0);
+    if (pending_heading > 0) {
+        out.append(static_cast<std::size_t>(pending_heading), '#');
+        out += ' ';
+        segment = Segment::heading;
+    } else {
+        segment = Segment::paragraph;
+    }
+    last_markup_end = out.size();
+    at_segment_start = true;
+    at_line_start = segment == Segment::paragraph;
+    pending_space = false;
+    pending_breaks = 0;
+    openers_pending = 0;
+    for (const Span& s : spans) {
+        openers_pending += s.active ? 1 : 0;
+    }
+    return true;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,97 @@
+// Inline code and fenced code blocks: the text is collected whole, since the backtick
+// run or fence depends on what is inside.
+
+#include <algorithm>
+
+#include "writer_state.hpp"
+
+namespace quorvel {
+
+using namespace gfm;
+
+namespace {
+
+std::size_t longest_backtick_run(std::string_view text) {
+    std::size_t longest = 0;
+    std::size_t run = 0;
+    for (const char c : text) {
+        run = c == '`' ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+}  // namespace
+
+void GfmWriter::State::write_inline_code(std::string_view code) {
+    std::string collapsed;
+    append_collapsed(code, [&](std::string_view word) { collapsed += word; });
+    if (collapsed.empty() || !begin_markup()) {
+        return;
+    }
+    const std::string fence(longest_backtick_run(collapsed) + 1, '`');
+    const bool padded = collapsed.front() == '`' || collapsed.back() == '`';
+    out += fence;
+    out += padded ? " " : "";
+    out += collapsed;
+    out += padded ? " " : "";
+    out += fence;
+    end_markup();
+}
+
+void GfmWriter::State::write_code_block() {
+    std::string_view code = code_text;
+    if (code.starts_with("\r\n")) {
+        code.remove_prefix(2);
+    } else if (code.starts_with('\n')) {
+        code.remove_prefix(1);
+    }
+    // The line end of the last line; blank lines before it are part of the code.
+    if (code.ends_with('\n')) {
+        code.remove_suffix(code.ends_with("\r\n") ? 2 : 1);
+    }
+    begin_block(false);
+    const std::string fence(std::max<std::size_t>(3, longest_backtick_run(code) + 1), '`');
+    out += fence;
+    out += code_info;
+    std::string prefix;
+    append_prefix(prefix, false);
+    std::string_view blank_prefix = prefix;
+    while (!blank_prefix.empty() && blank_prefix.back() == ' ') {
+        blank_prefix.remove_suffix(1);
+    }
+    std::size_t start = 0;
+    while (start <= code.size() && !code.empty()) {
+        std::size_t end = code.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = code.size();
+        }
+        std::string_view line = code.substr(start, end - start);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        out += '\n';
+        out += line.empty() ? blank_prefix : std::string_view(prefix);
+        out += line;
+        start = end + 1;
+    }
+    out += '\n';
+    out += prefix;
+    out += fence;
+    end_block();
+}
+
+// Inside code only line structure counts.
+void GfmWriter::State::start_in_code(ElementKind kind, Attributes attributes,
+                                     std::uint32_t& flags) {
+    if (kind == ElementKind::line_break) {
+        code_text += '\n';
+    } else if (kind == ElementKind::code && code_info.empty()) {
+        code_info = code_language(attributes);
+    } else if (kind == ElementKind::block || kind == ElementKind::paragraph ||
+               kind == ElementKind::list_item || kind == ElementKind::table_row) {
+        flags |= ENDS_CODE_LINE;
+    }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,34 @@
+// details elements, written back as HTML with their content.
+
+#include "writer_state.hpp"
+
+namespace quorvel {
+
+using namespace gfm;
+
+void GfmWriter::State::start_details(std::uint32_t& flags) {
+    ++details_depth;
+    flags |= ENDS_DETAILS;
+}
+
+void GfmWriter::State::end_details() {
+    if (--details_depth > 0) {
+        return;
+    }
+    const std::string html = record.substr(details_start);
+    if (!table.open) {
+        record.clear();
+    }
+    if (inline_only > 0) {
+        if (begin_markup()) {
+            out += html;
+            end_markup();
+        }
+        return;
+    }
+    begin_block(false);
+    out += html;
+    end_block();
+}
+
+}  // namespace quorvel

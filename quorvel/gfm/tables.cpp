@@ -1,0 +1,112 @@
+// GitHub tables: cells collected while the table is read and laid out at its end, or the
+// table written back as HTML where a table cannot hold it.
+
+#include <algorithm>
+
+#include "html_record.hpp"
+#include "writer_state.hpp"
+
+namespace quorvel {
+
+using namespace gfm;
+
+void GfmWriter::State::start_table(Attributes attributes, std::uint32_t& flags) {
+    if (table.open) {
+        ++table.nested;
+        table.as_html = true;
+        flags |= ENDS_NESTED_TABLE;
+        return;
+    }
+    block_boundary();
+    if (inline_only > 0) {
+        return;
+    }
+    table.open = true;
+    table.as_html = false;
+    table.nested = 0;
+    table.cell_open = false;
+    table.cells.clear();
+    table.rows.clear();
+    table.caption_begin = table.caption_end = 0;
+    table.content_start = out.size();
+    record.clear();
+    append_start_tag(record, "table", attributes);
+    flags |= ENDS_TABLE;
+}
+
+void GfmWriter::State::start_row() {
+    table.rows.push_back(table.cells.size());
+}
+
+void GfmWriter::State::start_cell(Attributes attributes, bool caption, std::uint32_t& flags) {
+    if (!caption && table.rows.empty()) {
+        start_row();
+    }
+    table.cell_open = true;
+    segment = Segment::cell;
+    at_segment_start = true;
+    at_line_start = false;
+    pending_space = false;
+    pending_breaks = 0;
+    last_markup_end = out.size();
+    openers_pending = 0;
+    for (const Span& s : spans) {
+        openers_pending += s.active ? 1 : 0;
+    }
+    if (caption) {
+        table.caption_begin = out.size();
+    } else {
+        table.cells.push_back({out.size(), out.size(), alignment_of(attributes),
+                               number_attribute(attributes, "colspan", 1, 1000)});
+        table.cells.back().columns = std::max<std::size_t>(table.cells.back().columns, 1);
+    }
+    ++inline_only;
+    flags |= ENDS_CELL | ENDS_INLINE_ONLY | (caption ? std::uint32_t{ENDS_CAPTION} : 0u);
+}
+
+void GfmWriter::State::end_cell(bool caption) {
+    end_segment();
+    table.cell_open = false;
+    if (caption) {
+        table.caption_end = out.size();
+    } else {
+        table.cells.back().end = out.size();
+    }
+}
+
+void GfmWriter::State::end_table() {
+    table.open = false;
+    append_end_tag(record, "table");
+    table_content.assign(out, table.content_start);
+    out.resize(table.content_start);
+    for (TableCell& c : table.cells) {
+        c.begin -= table.content_start;
+        c.end -= table.content_start;
+    }
+    if (table.caption_end > table.caption_begin) {
+        ensure_segment();
+        out += std::string_view(table_content)
+                   .substr(table.caption_begin - table.content_start,
+                           table.caption_end - table.caption_begin);
+        end_segment();
+    }
+    // Rows without cells have no place in the table.
+    table.rows.erase(std::unique(table.rows.begin(), table.rows.end()), table.rows.end());
+    while (!table.rows.empty() && table.rows.back() == table.cells.size()) {
+        table.rows.pop_back();
+    }
+    if (table.as_html) {
+        begin_block(false);
+        out += record;
+        end_block();
+    } else if (!table.rows.empty()) {
+        begin_block(false);
+        std::string prefix;
+        append_prefix(prefix, false);
+        append_table(out, table_content, table.cells, table.rows, prefix);
+        end_block();
+    }
+    record.clear();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,246 @@
+// The state of the faithful Markdown writer, shared by the files that handle each kind of
+// element.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "attributes.hpp"
+#include "element_kinds.hpp"
+#include "markdown_chars.hpp"
+#include "quorvel/gfm.hpp"
+#include "table_layout.hpp"
+
+namespace quorvel::gfm {
+
+// Quotes and list items nested deeper than this are written at this depth: every line of
+// Markdown repeats the indentation of its containers, so unbounded nesting would make the
+// output grow with the square of the input.
+constexpr std::size_t DEEPEST_CONTAINER = 32;
+
+// What the end of an element undoes, set when it starts.
+enum FrameFlag : std::uint32_t {
+    ENDS_BLOCK = 1 << 0,        // a block boundary at its end
+    POPS_CONTAINER = 1 << 1,    // a quote or list item
+    POPS_LIST = 1 << 2,         // ul, ol
+    POPS_SPAN = 1 << 3,         // emphasis, links, kept inline HTML
+    ENDS_INLINE_ONLY = 1 << 4,  // headings, links, cells: blocks inside are flattened
+    ENDS_HEADING = 1 << 5,
+    ENDS_CODE = 1 << 6,           // the pre or code that collects code
+    ENDS_CODE_LINE = 1 << 7,      // a line of code inside a code block (div, li, tr, p)
+    ENDS_TABLE = 1 << 8,          // the table written as a GitHub table
+    ENDS_NESTED_TABLE = 1 << 9,   // a table inside it, which makes it HTML
+    ENDS_CELL = 1 << 10,          // a cell or the caption of that table
+    ENDS_DETAILS = 1 << 11,       // written as HTML
+    ENDS_MATH = 1 << 12,          // KaTeX or MathJax output whose TeX is written
+    ENDS_TEX_CAPTURE = 1 << 13,   // the annotation that holds KaTeX's TeX
+    ENDS_DISPLAY_MATH = 1 << 14,  // KaTeX's display wrapper
+    ENDS_CAPTION = 1 << 15,       // the caption of that table
+    ENDS_LIST_ITEM = 1 << 16,
+};
+
+struct Frame {
+    std::uint32_t flags;
+};
+
+enum class SpanKind : std::uint8_t { emphasis, strong, strikethrough, link, kept_html };
+
+struct Span {
+    SpanKind kind;
+    bool active;         // writes its delimiters (an emphasis inside the same emphasis does not)
+    bool written;        // its opener is in the output
+    bool html;           // written as HTML tags, where Markdown delimiters would not be read back
+    std::size_t opener;  // where its opener starts in the output
+    std::size_t texts;   // where its opener and closer texts start in span_texts_
+    std::size_t opener_length;  // then the closer up to the end or the next span's texts
+};
+
+// The Markdown and HTML delimiters of emphasis, strong emphasis and strikethrough.
+struct Delimiters {
+    std::string_view markdown;
+    std::string_view html_open;
+    std::string_view html_close;
+};
+constexpr Delimiters DELIMITERS[] = {
+    {"*", "<em>", "</em>"},
+    {"**", "<strong>", "</strong>"},
+    {"~~", "<del>", "</del>"},
+};
+
+constexpr bool is_delimited(SpanKind kind) {
+    return kind <= SpanKind::strikethrough;
+}
+
+// A quote or a list item: what starts each of its lines.
+struct Container {
+    std::array<char, 16> marker;  // "> ", "- ", "12. "
+    std::uint8_t marker_length;
+    bool quote;
+    bool marker_pending;  // a list item's marker, written on its first line only
+    std::uint32_t blocks;
+    bool first_block_paragraph;
+};
+
+struct List {
+    bool ordered;
+    char delimiter;  // '-' or '*'; '.' or ')'
+    bool item_open;
+    bool has_items;
+    std::uint32_t next_number;
+    std::uint8_t last_item_width;
+};
+
+enum class Segment : std::uint8_t { none, paragraph, heading, cell };
+
+// One emphasis closer at the end of the output, kept until the next character shows whether a
+// reader takes it as a closer.
+struct WrittenCloser {
+    SpanKind kind;
+    std::size_t opener;
+    std::size_t closer;
+    std::size_t content_start;
+};
+
+}  // namespace quorvel::gfm
+
+namespace quorvel {
+
+struct GfmWriter::State {
+    GfmOptions options;
+    std::string out;
+
+    std::vector<gfm::Frame> frames;
+    std::size_t skipped_depth = 0;  // inside a dropped element
+    std::size_t inline_only = 0;    // inside headings, links and cells
+    std::vector<gfm::Container> containers;
+    std::vector<gfm::List> lists;
+    std::vector<gfm::Span> spans;
+    std::string span_texts;
+    std::array<std::size_t, 5> active_spans{};
+
+    // Block layout.
+    bool need_blank = false;  // a block ended: the next is separated by a blank line
+    bool tight = false;       // except for the first block of a list item
+    gfm::Segment segment = gfm::Segment::none;
+    int pending_heading = 0;
+    bool at_segment_start = true;
+    bool at_line_start = false;
+    bool pending_space = false;
+    std::size_t pending_breaks = 0;
+    std::size_t openers_pending = 0;  // spans opened but not yet written
+    std::size_t last_markup_end = 0;  // where the last thing other than text ended
+    std::vector<gfm::WrittenCloser> closer_run;
+    std::size_t closer_run_end = SIZE_MAX;
+    struct {
+        std::size_t position = SIZE_MAX;
+        std::size_t depth = 0;
+        char delimiter = 0;
+    } last_list;
+
+    // Code: collected whole, since the fence depends on what is inside.
+    enum class Code : std::uint8_t { none, block, inline_span } code = Code::none;
+    std::string code_text;
+    std::string code_info;
+
+    // Formulas.
+    bool in_math = false;
+    bool capturing_tex = false;
+    bool math_display = false;
+    std::size_t display_wrappers = 0;
+    std::string tex;
+
+    // The GitHub table being written; its cells go to `out` and are laid out at its end.
+    struct {
+        bool open = false;
+        bool as_html = false;
+        std::size_t nested = 0;
+        std::size_t content_start = 0;
+        bool cell_open = false;
+        std::vector<gfm::TableCell> cells;
+        std::vector<std::size_t> rows;
+        std::size_t caption_begin = 0;
+        std::size_t caption_end = 0;
+    } table;
+    std::string table_content;
+
+    // HTML written back for the table (in case it must stay HTML) and for details.
+    std::string record;
+    std::size_t details_depth = 0;
+    std::size_t details_start = 0;
+
+    explicit State(GfmOptions options_) : options(std::move(options_)) {}
+
+    bool recording() const { return table.open || details_depth > 0; }
+
+    // Lines and blocks (block_layout.cpp).
+    void append_prefix(std::string& to, bool consume_markers);
+    void append_blank_line();
+    void settle_gap();
+    void begin_block(bool paragraph);
+    void end_block();
+    void end_segment();
+    void block_boundary();
+    bool ensure_segment();
+
+    // Spans and emphasis (emphasis.cpp).
+    gfm::Flank flank_at_end() const;
+    void flush_white_space(gfm::Flank next);
+    void repair_closer_run();
+    void spans_to_html(const std::vector<gfm::WrittenCloser>& written);
+    std::string_view opener_text(const gfm::Span& s) const;
+    std::string_view closer_text(const gfm::Span& s, std::size_t index) const;
+    void write_openers(gfm::Flank next);
+    void close_span(gfm::Span& s);
+    void push_span(gfm::SpanKind kind, std::string_view opener, std::string_view closer);
+    void pop_span();
+
+    // Text (inline_text.cpp).
+    void append_word(std::string_view word);
+    void write_word(std::string_view word);
+    bool first_pending_is_delimited() const;
+    void write_text(std::string_view content);
+    bool begin_markup();
+    void end_markup();
+
+    // Quotes and lists (lists_and_quotes.cpp).
+    bool push_container(std::string_view marker, bool quote);
+    void pop_container();
+    void start_list(bool ordered, gfm::Attributes attributes, std::uint32_t& flags);
+    void end_list();
+    void start_list_item(std::uint32_t& flags);
+
+    // Links and images (links_and_images.cpp).
+    void start_image(gfm::Attributes attributes);
+    void start_link(gfm::Attributes attributes, std::uint32_t& flags);
+
+    // Code (code_blocks.cpp).
+    void write_inline_code(std::string_view code);
+    void write_code_block();
+    void start_in_code(gfm::ElementKind kind, gfm::Attributes attributes, std::uint32_t& flags);
+
+    // Formulas (math.cpp).
+    void write_math(std::string_view formula, bool display);
+
+    // Tables (tables.cpp).
+    void start_table(gfm::Attributes attributes, std::uint32_t& flags);
+    void start_row();
+    void start_cell(gfm::Attributes attributes, bool caption, std::uint32_t& flags);
+    void end_cell(bool caption);
+    void end_table();
+
+    // details (details.cpp).
+    void start_details(std::uint32_t& flags);
+    void end_details();
+
+    // Events (gfm_writer.cpp).
+    void start(std::string_view name, gfm::Attributes attributes);
+    void end(std::string_view name);
+    void text(std::string_view content, TextKind kind);
+    std::string finish();
+};
+
+}  // namespace quorvel
