@@ -7,8 +7,10 @@
 namespace clip2md {
 
 struct Site {
-    std::string_view marker;    // found anywhere in the clipboard text, case-sensitively
+    std::string_view marker;  // found anywhere in the clipboard text, case-sensitively
+    // ccs_head is spelt so on purpose: other code relies on the name; keep it.
     std::string_view ccs_head;  // CSS selector of the element holding the title
+    // css_text is a kept name too: other code relies on it.
     std::string_view css_text;  // CSS selector of the element holding the body
     // CSS selectors of the elements whose first text names the author and the time of
     // publication, for the front matter; empty where the site's pages do not state them.

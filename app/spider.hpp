@@ -25,6 +25,7 @@ struct DetailSelectors {
 // the folder in the file manager unless the settings say not to. An empty url gets an error
 // message and a pause of 5 s. Any failure gets one message naming its cause, writes no file and
 // returns normally. Returns whether the article was saved.
+// The name (and its parameters' names) is kept as it is: other code relies on it, for every site.
 bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_view css_text,
                  const SaveSettings& settings = {}, const DetailSelectors& meta = {});
 

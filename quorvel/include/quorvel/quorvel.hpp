@@ -40,7 +40,7 @@ inline constexpr std::array<MarkdownRow, 27> MARKDOWN{{
     {"block_code", "\n```\n", "\n```\n"},
     {"span", "", ""},
     {"p", "\n", "\n"},
-    {"p_with_out_class", "\n", "\n"},
+    {"p_with_out_class", "\n", "\n"},  // spelt so on purpose: other code relies on the kind
     {"inline_p", "", ""},
     {"inline_p_with_out_class", "", ""},
     {"b", "**", "**"},
@@ -62,6 +62,7 @@ struct PatternRow {
 
 // Searched over the whole input, case-insensitively (Unicode simple case folding), with "."
 // matching line feeds too. The row order only decides the order in which matches are found.
+// BlOCK_ELEMENTS is spelt so on purpose: other code relies on the name; keep it.
 inline constexpr std::array<PatternRow, 15> BlOCK_ELEMENTS{{
     {"h1", "<h1.*?>(.*?)</h1>"},
     {"h2", "<h2.*?>(.*?)</h2>"},
