@@ -8,15 +8,15 @@ namespace {
 
 // Printable ASCII except what RFC 3986 never allows in a URL.
 bool may_stand_in_url(char c) {
-    constexpr std::string_view excluded = "<>\"{}|\\^`";
-    return c > ' ' && c < 0x7F && excluded.find(c) == std::string_view::npos;
+    constexpr std::string_view EXCLUDED = "<>\"{}|\\^`";
+    return c > ' ' && c < 0x7F && EXCLUDED.find(c) == std::string_view::npos;
 }
 
 // Punctuation that ends a sentence or closes a bracket after an address rather than belonging to
 // it.
 bool is_trailing_punctuation(char c) {
-    constexpr std::string_view trailing = ".,;:!?')]";
-    return trailing.find(c) != std::string_view::npos;
+    constexpr std::string_view TRAILING = ".,;:!?')]";
+    return TRAILING.find(c) != std::string_view::npos;
 }
 
 bool is_ascii_alnum(char c) {

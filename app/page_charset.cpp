@@ -136,10 +136,10 @@ class TagAttributes {
 // The charset that a <meta> tag early in the page declares, or "".
 std::string declared_charset(std::string_view bytes) {
     const std::string head = lower_ascii(bytes.substr(0, CHARSET_DECLARATION_WINDOW));
-    constexpr std::string_view meta = "<meta";
-    for (std::size_t pos = head.find(meta); pos != std::string::npos;
-         pos = head.find(meta, pos + 1)) {
-        const std::size_t after_name = pos + meta.size();
+    constexpr std::string_view META = "<meta";
+    for (std::size_t pos = head.find(META); pos != std::string::npos;
+         pos = head.find(META, pos + 1)) {
+        const std::size_t after_name = pos + META.size();
         if (after_name < head.size() && !character_classes::is_html_space(head[after_name]) &&
             head[after_name] != '/') {
             continue;

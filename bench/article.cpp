@@ -13,7 +13,7 @@ namespace quorvel_bench {
 
 namespace {
 
-constexpr std::array<std::string_view, 64> kEnglishWords{
+constexpr std::array<std::string_view, 64> ENGLISH_WORDS{
     "the",      "a",       "of",     "to",        "and",       "in",      "is",      "for",
     "with",     "that",    "this",   "we",        "can",       "when",    "each",    "from",
     "not",      "only",    "every",  "after",     "before",    "data",    "system",  "memory",
@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 64> kEnglishWords{
     "another",  "first",   "last",   "important", "easily",    "quickly", "again",   "still",
 };
 
-constexpr std::array<std::string_view, 64> kChineseWords{
+constexpr std::array<std::string_view, 64> CHINESE_WORDS{
     "数据", "系统", "内存", "线程", "缓冲区", "服务器", "请求", "缓存", "模式", "解析器", "编译",
     "函数", "变量", "配置", "文件", "性能",   "优化",   "测试", "程序", "代码", "网络",   "接口",
     "实现", "问题", "方法", "结果", "错误",   "我们",   "可以", "使用", "这个", "一个",   "因为",
@@ -34,7 +34,7 @@ constexpr std::array<std::string_view, 64> kChineseWords{
 };
 
 // Technical terms that Chinese text keeps in Latin letters, set off by spaces.
-constexpr std::array<std::string_view, 12> kTerms{
+constexpr std::array<std::string_view, 12> TERMS{
     "CMake", "Linux", "HTTP", "JSON",   "Python", "C++",
     "GPU",   "API",   "Git",  "Docker", "Redis",  "TCP",
 };
@@ -45,7 +45,7 @@ struct Markup {
 };
 
 // Inline elements that wrap a word; links and images are written apart, with their addresses.
-constexpr std::array<Markup, 8> kInlineMarkup{{
+constexpr std::array<Markup, 8> INLINE_MARKUP{{
     {"<b>", "</b>"},
     {"<i>", "</i>"},
     {"<em>", "</em>"},
@@ -172,7 +172,7 @@ class ArticleWriter {
     // Code as an article's markup holds it, the characters of markup written as references. In
     // the templates "@" stands for an identifier, "#" for a number and "~" for a Chinese comment.
     void code_line() {
-        static constexpr std::array<std::string_view, 7> templates{
+        static constexpr std::array<std::string_view, 7> TEMPLATES{
             "    int @ = @(@, #);",
             "    if (@ &lt; #) {",
             "        return @-&gt;@();",
@@ -181,9 +181,9 @@ class ArticleWriter {
             "    for (const auto&amp; @ : @) {",
             "    std::printf(\"%d\\n\", @);",
         };
-        for (const char c : random_.pick(templates)) {
+        for (const char c : random_.pick(TEMPLATES)) {
             if (c == '@') {
-                out_ += random_.pick(kEnglishWords);
+                out_ += random_.pick(ENGLISH_WORDS);
                 out_ += '_';
                 out_ += std::to_string(random_.below(10));
             } else if (c == '#') {
@@ -251,14 +251,14 @@ class ArticleWriter {
         for (std::size_t index = 0; index < count; ++index) {
             if (chinese && index + 1 < count && random_.percent(6)) {
                 out_ += " ";
-                out_ += random_.pick(kTerms);
+                out_ += random_.pick(TERMS);
                 out_ += " ";
                 continue;
             }
             if (!chinese && index > 0) {
                 out_ += ' ';
             }
-            std::string word(random_.pick(chinese ? kChineseWords : kEnglishWords));
+            std::string word(random_.pick(chinese ? CHINESE_WORDS : ENGLISH_WORDS));
             if (!chinese && index == 0) {
                 word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
             }
@@ -275,12 +275,12 @@ class ArticleWriter {
     }
 
     void marked_up(std::string_view word) {
-        const std::size_t draw = random_.below(kInlineMarkup.size() + 2);
-        if (draw < kInlineMarkup.size()) {
-            out_ += kInlineMarkup[draw].open;
+        const std::size_t draw = random_.below(INLINE_MARKUP.size() + 2);
+        if (draw < INLINE_MARKUP.size()) {
+            out_ += INLINE_MARKUP[draw].open;
             out_ += word;
-            out_ += kInlineMarkup[draw].close;
-        } else if (draw == kInlineMarkup.size()) {
+            out_ += INLINE_MARKUP[draw].close;
+        } else if (draw == INLINE_MARKUP.size()) {
             link(word);
         } else {
             image(word);
@@ -317,7 +317,7 @@ class ArticleWriter {
             if (!chinese && index > 0) {
                 out_ += ' ';
             }
-            out_ += random_.pick(chinese ? kChineseWords : kEnglishWords);
+            out_ += random_.pick(chinese ? CHINESE_WORDS : ENGLISH_WORDS);
         }
     }
 

@@ -6,25 +6,25 @@ namespace quorvel_bench {
 
 namespace {
 
-constexpr std::size_t kMegabyte = 1'000'000;
+constexpr std::size_t MEGABYTE = 1'000'000;
 
 std::string article_1mb() {
-    return make_article(kMegabyte);
+    return make_article(MEGABYTE);
 }
 std::string article_10mb() {
-    return make_article(10 * kMegabyte);
+    return make_article(10 * MEGABYTE);
 }
 
 // Start tags whose element never ends: each one starts a lazy search that runs to the end of the
 // text without finding its closing tag.
 std::string pre_repeated() {
-    return make_repeated("<pre>", kMegabyte);
+    return make_repeated("<pre>", MEGABYTE);
 }
 std::string p_with_space_repeated() {
-    return make_repeated("<p >", kMegabyte);
+    return make_repeated("<p >", MEGABYTE);
 }
 std::string h1_repeated() {
-    return make_repeated("<h1>", kMegabyte);
+    return make_repeated("<h1>", MEGABYTE);
 }
 
 // Very many small elements: stresses keeping the found elements free of enclosed ones.
@@ -34,14 +34,14 @@ std::string tiny_paragraphs() {
 
 // Each quotation start tag matches up to the first end tag, so every match encloses the next.
 std::string nested_blockquotes() {
-    return make_nested_blockquotes(20'000, kMegabyte);
+    return make_nested_blockquotes(20'000, MEGABYTE);
 }
 
 std::string unclosed_links() {
-    return make_unclosed_links(kMegabyte);
+    return make_unclosed_links(MEGABYTE);
 }
 
-constexpr std::array kCorpus{
+constexpr std::array CORPUS{
     CorpusInput{"article_1mb", InputKind::article, article_1mb},
     CorpusInput{"article_10mb", InputKind::article, article_10mb},
     CorpusInput{"hostile_pre", InputKind::hostile, pre_repeated},
@@ -79,7 +79,7 @@ std::string make_unclosed_links(std::size_t min_bytes) {
 }
 
 std::span<const CorpusInput> corpus() {
-    return kCorpus;
+    return CORPUS;
 }
 
 }  // namespace quorvel_bench

@@ -14,12 +14,12 @@
 
 namespace quorvel_bench {
 
-inline constexpr std::uint32_t kDefaultSeed = 20240501;
+inline constexpr std::uint32_t DEFAULT_SEED = 20240501;
 
 // A web article of at least min_bytes bytes, overshooting by less than one section: a title, and
 // sections in divs with headings h2-h6 (some with attributes), paragraphs with inline markup,
 // lists, code blocks, tables, quotations and rules. Its text mixes English and Chinese.
-std::string make_article(std::size_t min_bytes, std::uint32_t seed = kDefaultSeed);
+std::string make_article(std::size_t min_bytes, std::uint32_t seed = DEFAULT_SEED);
 
 // unit repeated until the text holds at least min_bytes bytes.
 std::string make_repeated(std::string_view unit, std::size_t min_bytes);

@@ -31,11 +31,11 @@ void close_if_open(int& fd) {
 
 // The path of "GET /path HTTP/1.1", or "" when the request is not a GET.
 std::string requested_path(std::string_view request) {
-    constexpr std::string_view get = "GET ";
-    if (!request.starts_with(get)) {
+    constexpr std::string_view GET = "GET ";
+    if (!request.starts_with(GET)) {
         return {};
     }
-    request.remove_prefix(get.size());
+    request.remove_prefix(GET.size());
     return std::string(request.substr(0, request.find(' ')));
 }
 
@@ -166,9 +166,9 @@ void LocalPageServer::answer(int connection) const {
     }
     const auto page = pages_.find(requested_path(request));
     if (page == pages_.end()) {
-        constexpr std::string_view not_found = "<html><body><h1>404</h1></body></html>";
-        send_all(connection, response_head("404 Not Found", "text/html", not_found.size()) +
-                                 std::string(not_found));
+        constexpr std::string_view NOT_FOUND = "<html><body><h1>404</h1></body></html>";
+        send_all(connection, response_head("404 Not Found", "text/html", NOT_FOUND.size()) +
+                                 std::string(NOT_FOUND));
         return;
     }
     const ServedPage& served = page->second;

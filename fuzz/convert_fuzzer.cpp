@@ -18,7 +18,7 @@ namespace {
 
 // The reference converter backtracks through nested lazy gaps; past this size it meets its
 // match limits or takes seconds, so larger inputs are only converted, not compared.
-constexpr std::size_t kComparedMaxBytes = 4096;
+constexpr std::size_t COMPARED_MAX_BYTES = 4096;
 
 }  // namespace
 
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             {{"first bad byte at", std::to_string(*bad_offset)}, {"markdown", markdown}});
     }
 
-    if (size > kComparedMaxBytes) {
+    if (size > COMPARED_MAX_BYTES) {
         return 0;
     }
     std::string expected;

@@ -15,7 +15,7 @@ namespace {
 
 // Elements, classes and ids of the kinds the site table names, nested as on those sites, with
 // look-alikes around them.
-constexpr std::string_view kPage =
+constexpr std::string_view PAGE =
     "<html><body><div id=\"root\"><div><main><div><article class=\"Post-Main post\">"
     "<header><h1 class=\"title-article title\">T<b>b</b>u</h1></header>"
     "<div class=\"Post-RichTextContainer postBody\"><p>x<span>y</span></p>z</div>"
@@ -40,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string xpath = clip2md::testing_support::css_to_xpath(*selector);
     std::optional<std::string> on_document;
     try {
-        on_document = clip2md::testing_support::dom_select_first(kPage, *selector);
+        on_document = clip2md::testing_support::dom_select_first(PAGE, *selector);
     } catch (const std::exception& error) {
         fuzz::report_finding("the selector is no XPath that libxml2 evaluates", text,
                              {{"xpath", xpath}, {"error", error.what()}});
     }
     const clip2md::CssSelector selectors[] = {*selector};
     const std::optional<std::string> found =
-        clip2md::select_on_page(std::string(kPage), selectors).front();
+        clip2md::select_on_page(std::string(PAGE), selectors).front();
     if (found != on_document) {
         fuzz::report_finding("the page selection differs from the document's", text,
                              {{"xpath", xpath},

@@ -28,7 +28,7 @@
 namespace {
 
 // Content-Type values besides "text/html; charset=" and each known label.
-constexpr std::string_view kOtherContentTypes[] = {
+constexpr std::string_view OTHER_CONTENT_TYPES[] = {
     "",
     "text/html",
     "text/html; charset=",
@@ -40,10 +40,10 @@ constexpr std::string_view kOtherContentTypes[] = {
 
 std::string content_type(std::uint8_t choice) {
     const auto labels = clip2md::platform::detail::charset_labels();
-    const std::size_t others = std::size(kOtherContentTypes);
+    const std::size_t others = std::size(OTHER_CONTENT_TYPES);
     const std::size_t index = choice % (others + labels.size());
     if (index < others) {
-        return std::string(kOtherContentTypes[index]);
+        return std::string(OTHER_CONTENT_TYPES[index]);
     }
     return "text/html; charset=" + std::string(labels[index - others]);
 }

@@ -9,7 +9,7 @@ namespace fuzz {
 // not the byte-range rules that a fast validator uses.
 std::optional<std::size_t> first_invalid_utf8(std::string_view text) {
     // The smallest value that needs a sequence of each length.
-    constexpr std::array<std::uint32_t, 5> shortest{0, 0, 0x80, 0x800, 0x10000};
+    constexpr std::array<std::uint32_t, 5> SHORTEST{0, 0, 0x80, 0x800, 0x10000};
     const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(text[at]); };
     std::size_t at = 0;
     while (at < text.size()) {
@@ -41,7 +41,7 @@ std::optional<std::size_t> first_invalid_utf8(std::string_view text) {
             }
             value = (value << 6) | (byte(at + k) & 0x3Fu);
         }
-        if (value < shortest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        if (value < SHORTEST[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
             return at;
         }
         at += length;

@@ -20,8 +20,8 @@ namespace {
 using detail::Charset;
 using detail::CharsetKind;
 
-constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
-constexpr std::size_t longest_character = 4;  // bytes, in any of the table's charsets
+constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
+constexpr std::size_t LONGEST_CHARACTER = 4;  // bytes, in any of the table's charsets
 
 // Where a charset leaves a byte or a pair undefined, converters disagree: iconv refuses it,
 // Windows gives the C1 control of the same value (windows-1252's 0x81) or a private-use
@@ -74,7 +74,7 @@ std::string decode_single_byte(detail::StrictDecoder& decoder, const Charset& ch
     for (std::size_t byte = 0; byte < table.size(); ++byte) {
         const char one = static_cast<char>(byte);
         table[byte] = decode_defined(decoder, charset, {&one, 1})
-                          .value_or(std::string(replacement_character));
+                          .value_or(std::string(REPLACEMENT_CHARACTER));
     }
     std::string text;
     text.reserve(bytes.size());
@@ -89,7 +89,7 @@ std::string decode_single_byte(detail::StrictDecoder& decoder, const Charset& ch
 std::optional<std::pair<std::string, std::size_t>> first_character(detail::StrictDecoder& decoder,
                                                                    const Charset& charset,
                                                                    std::string_view bytes) {
-    for (std::size_t length = 1; length <= std::min(longest_character, bytes.size()); ++length) {
+    for (std::size_t length = 1; length <= std::min(LONGEST_CHARACTER, bytes.size()); ++length) {
         if (std::optional<std::string> character =
                 decode_defined(decoder, charset, bytes.substr(0, length))) {
             return std::pair(*std::move(character), length);
@@ -107,7 +107,7 @@ void decode_each_character(detail::StrictDecoder& decoder, const Charset& charse
             text += character->first;
             bytes.remove_prefix(character->second);
         } else {
-            text += replacement_character;
+            text += REPLACEMENT_CHARACTER;
             bytes.remove_prefix(1);
         }
     }

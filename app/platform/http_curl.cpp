@@ -16,22 +16,22 @@
 namespace clip2md::platform {
 namespace {
 
-constexpr curl_off_t body_limit = curl_off_t{64} << 20;
-constexpr long redirect_limit = 10;
-constexpr char allowed_schemes[] = "http,https";
+constexpr curl_off_t BODY_LIMIT = curl_off_t{64} << 20;
+constexpr long REDIRECT_LIMIT = 10;
+constexpr char ALLOWED_SCHEMES[] = "http,https";
 
-// Time limits in seconds. A transfer that moves fewer than stall_speed bytes per second over
-// stall_window seconds counts as stalled, so no server can hold the program for long.
-constexpr long connect_limit = 15;
-constexpr long stall_window = 20;
-constexpr long stall_speed = 100;
-constexpr long total_limit = 60;
+// Time limits in seconds. A transfer that moves fewer than STALL_SPEED bytes per second over
+// STALL_WINDOW seconds counts as stalled, so no server can hold the program for long.
+constexpr long CONNECT_LIMIT = 15;
+constexpr long STALL_WINDOW = 20;
+constexpr long STALL_SPEED = 100;
+constexpr long TOTAL_LIMIT = 60;
 
 // Lets tests shorten every time limit to this many seconds; it can only lower them.
-constexpr char time_limit_variable[] = "CLIP2MD_TEST_HTTP_TIME_LIMIT";
+constexpr char TIME_LIMIT_VARIABLE[] = "CLIP2MD_TEST_HTTP_TIME_LIMIT";
 
 long capped(long seconds) {
-    const std::optional<std::string> text = environment_variable(time_limit_variable);
+    const std::optional<std::string> text = environment_variable(TIME_LIMIT_VARIABLE);
     if (!text) {
         return seconds;
     }
@@ -116,7 +116,7 @@ struct Body {
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
     Body& body = *static_cast<Body*>(user);
     const std::size_t length = size * count;
-    if (body.bytes.size() + length > static_cast<std::size_t>(body_limit)) {
+    if (body.bytes.size() + length > static_cast<std::size_t>(BODY_LIMIT)) {
         body.too_large = true;
         return 0;  // anything short of length aborts the transfer
     }
@@ -126,7 +126,7 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
         curl_off_t announced = -1;
         if (curl_easy_getinfo(body.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) ==
                 CURLE_OK &&
-            announced > 0 && announced <= body_limit) {
+            announced > 0 && announced <= BODY_LIMIT) {
             body.bytes.reserve(static_cast<std::size_t>(announced));
         }
     }
@@ -209,19 +209,19 @@ HttpResponse http_get(const std::string& url, const HttpHeaders& headers,
     set(handle, CURLOPT_ERRORBUFFER, error_text);
     set(handle, CURLOPT_NOSIGNAL, 1L);
 
-    set(handle, CURLOPT_PROTOCOLS_STR, allowed_schemes);
-    set(handle, CURLOPT_REDIR_PROTOCOLS_STR, allowed_schemes);
+    set(handle, CURLOPT_PROTOCOLS_STR, ALLOWED_SCHEMES);
+    set(handle, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_SCHEMES);
     set(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    set(handle, CURLOPT_MAXREDIRS, redirect_limit);
+    set(handle, CURLOPT_MAXREDIRS, REDIRECT_LIMIT);
     set(handle, CURLOPT_ACCEPT_ENCODING, "");  // every encoding this libcurl can decode
 
-    set(handle, CURLOPT_CONNECTTIMEOUT, capped(connect_limit));
-    set(handle, CURLOPT_LOW_SPEED_TIME, capped(stall_window));
-    set(handle, CURLOPT_LOW_SPEED_LIMIT, stall_speed);
-    set(handle, CURLOPT_TIMEOUT, capped(total_limit));
+    set(handle, CURLOPT_CONNECTTIMEOUT, capped(CONNECT_LIMIT));
+    set(handle, CURLOPT_LOW_SPEED_TIME, capped(STALL_WINDOW));
+    set(handle, CURLOPT_LOW_SPEED_LIMIT, STALL_SPEED);
+    set(handle, CURLOPT_TIMEOUT, capped(TOTAL_LIMIT));
     // Refuses a too long body from its Content-Length before any of it arrives; collect()
     // catches bodies without one and compressed bodies that inflate past the limit.
-    set(handle, CURLOPT_MAXFILESIZE_LARGE, body_limit);
+    set(handle, CURLOPT_MAXFILESIZE_LARGE, BODY_LIMIT);
 
     set(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     set(handle, CURLOPT_SSL_VERIFYHOST, 2L);

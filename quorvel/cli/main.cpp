@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::string_view usage =
+constexpr std::string_view USAGE =
     "Usage: quorvel [--gfm [--base URL]] [FILE]\n"
     "Converts an HTML fragment to Markdown. Reads FILE, or standard input when no FILE\n"
     "(or \"-\") is given, and writes the Markdown to standard output exactly as converted.\n"
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         if (a == "-h" || a == "--help") {
-            std::fputs(usage.data(), stdout);
+            std::fputs(USAGE.data(), stdout);
             return 0;
         }
         if (a == "--gfm") {
@@ -67,14 +67,14 @@ int main(int argc, char** argv) {
             base = arguments[++i];
         } else if (a.size() > 1 && a.front() == '-') {
             std::fprintf(stderr, "quorvel: unknown option %s\n", a.c_str());
-            std::fputs(usage.data(), stderr);
+            std::fputs(USAGE.data(), stderr);
             return 2;
         } else {
             files.push_back(a);
         }
     }
     if (files.size() > 1 || (base && !gfm)) {
-        std::fputs(usage.data(), stderr);
+        std::fputs(USAGE.data(), stderr);
         return 2;
     }
     const std::string argument = files.empty() ? "-" : files.front();

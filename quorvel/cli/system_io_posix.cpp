@@ -38,11 +38,11 @@ std::size_t regular_file_size(std::FILE* file) {
 // 2 MiB instead of 4 KiB. Large blocks are kept out of separate mappings (which would each be
 // faulted in page by page) and freed memory stays in the heap for the next allocation.
 void prepare_working_memory(std::size_t input_size) {
-    constexpr std::size_t huge_page = std::size_t{2} << 20;
+    constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
     // Below a huge page of work the savings are too small to be worth the rounding up.
-    if (input_size < huge_page / 4)
+    if (input_size < HUGE_PAGE / 4)
         return;
-    const std::size_t expected = 4 * input_size + huge_page;
+    const std::size_t expected = 4 * input_size + HUGE_PAGE;
     if (mallopt(M_MMAP_THRESHOLD, 1 << 30) == 0 || mallopt(M_TRIM_THRESHOLD, 1 << 30) == 0)
         return;
     // Growing the heap and giving the room back writes only the block's header.
@@ -51,8 +51,8 @@ void prepare_working_memory(std::size_t input_size) {
         return;
     const auto start = reinterpret_cast<std::uintptr_t>(room);
     std::free(room);
-    const auto first = (start + huge_page - 1) & ~(huge_page - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(huge_page - 1);
+    const auto first = (start + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(HUGE_PAGE - 1);
     if (first < end)
         madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }

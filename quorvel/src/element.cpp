@@ -21,7 +21,7 @@ Element::Element(std::size_t start_pos, std::size_t end_pos, std::string content
 
 std::string Element::render() const {
     const std::size_t index = detail::find_markdown_row(tag);
-    if (index == detail::no_markdown_row)
+    if (index == detail::NO_MARKDOWN_ROW)
         throw std::out_of_range("no Markdown form for the kind \"" + tag + "\"");
     std::string text;
     const MarkdownRow& row = MARKDOWN[index];

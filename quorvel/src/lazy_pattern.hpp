@@ -21,19 +21,19 @@ struct Step {
 };
 
 struct LazyPattern {
-    static constexpr std::size_t max_steps = 8;
+    static constexpr std::size_t MAX_STEPS = 8;
 
     // The opening literal, byte for byte, except that byte white_space_at (if any) stands for
     // "\s". The bytes before that position are ASCII.
     std::array<char, 16> opener{};
     std::size_t opener_size = 0;
-    std::size_t white_space_at = npos;
+    std::size_t white_space_at = NPOS;
 
-    std::array<Step, max_steps> steps{};
+    std::array<Step, MAX_STEPS> steps{};
     std::size_t step_count = 0;
     std::size_t group_count = 0;
 
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    static constexpr std::size_t NPOS = static_cast<std::size_t>(-1);
 };
 
 namespace pattern_syntax {
@@ -46,9 +46,9 @@ constexpr bool is_meta(char c) {
     return std::string_view(".*?+()[]{}|^$\\").find(c) != std::string_view::npos;
 }
 
-constexpr std::string_view lazy_gap = ".*?";
-constexpr std::string_view captured_gap = "(.*?)";
-constexpr std::string_view white_space = "\\s";
+constexpr std::string_view LAZY_GAP = ".*?";
+constexpr std::string_view CAPTURED_GAP = "(.*?)";
+constexpr std::string_view WHITE_SPACE_ESCAPE = "\\s";
 
 }  // namespace pattern_syntax
 
@@ -58,23 +58,23 @@ constexpr LazyPattern compile_pattern(std::string_view source) {
     LazyPattern pattern;
     std::size_t at = 0;
 
-    while (at < source.size() && !starts_with(source, at, lazy_gap) &&
-           !starts_with(source, at, captured_gap)) {
+    while (at < source.size() && !starts_with(source, at, LAZY_GAP) &&
+           !starts_with(source, at, CAPTURED_GAP)) {
         if (pattern.opener_size == pattern.opener.size())
             throw std::logic_error("opener too long");
-        if (starts_with(source, at, white_space)) {
-            if (pattern.white_space_at != LazyPattern::npos) {
+        if (starts_with(source, at, WHITE_SPACE_ESCAPE)) {
+            if (pattern.white_space_at != LazyPattern::NPOS) {
                 throw std::logic_error("one \\s at most");
             }
             pattern.white_space_at = pattern.opener_size;
             pattern.opener[pattern.opener_size++] = '\0';
-            at += white_space.size();
+            at += WHITE_SPACE_ESCAPE.size();
             continue;
         }
         const char c = source[at];
         if (is_meta(c) || c == '\n' || c == '\0')
             throw std::logic_error("unsupported syntax");
-        if (pattern.white_space_at == LazyPattern::npos && static_cast<unsigned char>(c) >= 0x80) {
+        if (pattern.white_space_at == LazyPattern::NPOS && static_cast<unsigned char>(c) >= 0x80) {
             throw std::logic_error("the opener must be ASCII up to \\s");
         }
         pattern.opener[pattern.opener_size++] = c;
@@ -86,18 +86,18 @@ constexpr LazyPattern compile_pattern(std::string_view source) {
 
     while (at < source.size()) {
         Step step;
-        if (starts_with(source, at, captured_gap)) {
+        if (starts_with(source, at, CAPTURED_GAP)) {
             step.captured = true;
             ++pattern.group_count;
-            at += captured_gap.size();
-        } else if (starts_with(source, at, lazy_gap)) {
-            at += lazy_gap.size();
+            at += CAPTURED_GAP.size();
+        } else if (starts_with(source, at, LAZY_GAP)) {
+            at += LAZY_GAP.size();
         } else {
             throw std::logic_error("unsupported syntax");
         }
         const std::size_t literal_start = at;
-        while (at < source.size() && !starts_with(source, at, lazy_gap) &&
-               !starts_with(source, at, captured_gap)) {
+        while (at < source.size() && !starts_with(source, at, LAZY_GAP) &&
+               !starts_with(source, at, CAPTURED_GAP)) {
             const char c = source[at];
             if (is_meta(c) || c == '\n' || c == '\0')
                 throw std::logic_error("unsupported syntax");
@@ -106,7 +106,7 @@ constexpr LazyPattern compile_pattern(std::string_view source) {
         step.literal = source.substr(literal_start, at - literal_start);
         if (step.literal.empty())
             throw std::logic_error("a gap must be followed by a literal");
-        if (pattern.step_count == LazyPattern::max_steps)
+        if (pattern.step_count == LazyPattern::MAX_STEPS)
             throw std::logic_error("too many steps");
         pattern.steps[pattern.step_count++] = step;
     }

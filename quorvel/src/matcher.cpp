@@ -9,7 +9,7 @@
 namespace quorvel::detail {
 namespace {
 
-constexpr std::size_t npos = std::string_view::npos;
+constexpr std::size_t NPOS = std::string_view::npos;
 
 bool is_ascii_letter(unsigned char c) {
     return character_classes::is_ascii_letter(static_cast<char>(c));
@@ -70,23 +70,23 @@ std::size_t white_space_length(std::string_view text, std::size_t at) {
 std::size_t find_first_char(std::string_view text, char c, Mode mode, std::size_t from,
                             std::size_t limit) {
     if (from >= limit)
-        return npos;
+        return NPOS;
     if (mode == Mode::line || !is_ascii_letter(static_cast<unsigned char>(c))) {
         const void* hit = std::memchr(text.data() + from, c, limit - from);
-        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : npos;
+        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : NPOS;
     }
     for (std::size_t at = from; at < limit; ++at) {
         if (folded_length(c, text, at) != 0)
             return at;
     }
-    return npos;
+    return NPOS;
 }
 
 }  // namespace
 
 std::size_t MatchScanner::literal_end_at(std::string_view literal, std::size_t at) const {
     if (mode_ == Mode::line)
-        return has_at(text_, at, literal) ? at + literal.size() : npos;
+        return has_at(text_, at, literal) ? at + literal.size() : NPOS;
     if (text_.size() - at >= literal.size()) {
         // Usually the text is ASCII here, and then one byte matches one pattern character.
         std::size_t k = 0;
@@ -98,17 +98,17 @@ std::size_t MatchScanner::literal_end_at(std::string_view literal, std::size_t a
             if (t >= 0x80)
                 break;
             if (!is_ascii_letter(p) || (t | 0x20) != (p | 0x20))
-                return npos;
+                return NPOS;
         }
         if (k == literal.size())
             return at + k;
     }
     for (const char c : literal) {
         if (at >= text_.size())
-            return npos;
+            return NPOS;
         const std::size_t length = folded_length(c, text_, at);
         if (length == 0)
-            return npos;
+            return NPOS;
         at += length;
     }
     return at;
@@ -118,7 +118,7 @@ std::size_t opener_end_at(std::string_view text, const LazyPattern& pattern, Mod
                           std::size_t at) {
     for (std::size_t k = 0; k < pattern.opener_size; ++k) {
         if (at >= text.size())
-            return npos;
+            return NPOS;
         std::size_t length = 0;
         if (k == pattern.white_space_at) {
             length = white_space_length(text, at);
@@ -128,7 +128,7 @@ std::size_t opener_end_at(std::string_view text, const LazyPattern& pattern, Mod
             length = text[at] == pattern.opener[k] ? 1 : 0;
         }
         if (length == 0)
-            return npos;
+            return NPOS;
         at += length;
     }
     return at;
@@ -140,27 +140,27 @@ std::size_t MatchScanner::find_opener(std::size_t from, std::size_t& opener_end)
         if (candidate.at < from || (candidate.rows & row_) == 0)
             continue;
         opener_end = opener_end_at(text_, pattern_, mode_, candidate.at);
-        if (opener_end != npos)
+        if (opener_end != NPOS)
             return candidate.at;
     }
-    return npos;
+    return NPOS;
 }
 
 std::size_t MatchScanner::find_literal(std::string_view literal, std::size_t from,
                                        std::size_t limit, std::size_t& found_end) const {
     while (true) {
         const std::size_t at = find_first_char(text_, literal[0], mode_, from, limit);
-        if (at == npos)
-            return npos;
+        if (at == NPOS)
+            return NPOS;
         found_end = literal_end_at(literal, at);
-        if (found_end != npos)
+        if (found_end != NPOS)
             return at;
         from = at + 1;
     }
 }
 
 std::size_t MatchScanner::line_end_from(std::size_t at) {
-    if (line_end_ != npos && line_end_from_ <= at && at <= line_end_)
+    if (line_end_ != NPOS && line_end_from_ <= at && at <= line_end_)
         return line_end_;
     const void* hit = std::memchr(text_.data() + at, '\n', text_.size() - at);
     line_end_from_ = at;
@@ -173,7 +173,7 @@ std::optional<Match> MatchScanner::next() {
     while (!exhausted_) {
         std::size_t opener_end = 0;
         const std::size_t start = find_opener(cursor_, opener_end);
-        if (start == npos)
+        if (start == NPOS)
             break;
         if (std::optional<Match> match = complete(start, opener_end))
             return match;
@@ -186,7 +186,7 @@ std::optional<Match> MatchScanner::next_at(std::size_t start) {
     if (exhausted_ || start < cursor_)
         return std::nullopt;
     const std::size_t opener_end = opener_end_at(text_, pattern_, mode_, start);
-    if (opener_end == npos)
+    if (opener_end == NPOS)
         return std::nullopt;
     return complete(start, opener_end);
 }
@@ -200,13 +200,13 @@ std::optional<Match> MatchScanner::complete(std::size_t start, std::size_t at) {
         const std::size_t limit = mode_ == Mode::block ? text_.size() : line_end_from(at);
         std::size_t literal_end = 0;
         const std::size_t found = find_literal(step.literal, at, limit, literal_end);
-        if (found == npos) {
+        if (found == NPOS) {
             if (limit == text_.size()) {
                 exhausted_ = true;
             } else {
                 // Every later start on this line fails at the same line feed, except one whose
                 // opening "\s" is that line feed itself.
-                cursor_ = pattern_.white_space_at == LazyPattern::npos
+                cursor_ = pattern_.white_space_at == LazyPattern::NPOS
                               ? limit + 1
                               : std::max(start + 1, limit - pattern_.white_space_at);
             }

@@ -13,9 +13,9 @@
 
 namespace quorvel::detail {
 
-inline constexpr std::size_t no_markdown_row = MARKDOWN.size();
+inline constexpr std::size_t NO_MARKDOWN_ROW = MARKDOWN.size();
 
-// The index of kind's row in MARKDOWN, or no_markdown_row. (An index rather than a pointer:
+// The index of kind's row in MARKDOWN, or NO_MARKDOWN_ROW. (An index rather than a pointer:
 // GCC cannot compare the address of a constant with nullptr in a constant expression once the
 // undefined-behaviour sanitizer instruments the comparison.)
 constexpr std::size_t find_markdown_row(std::string_view kind) {
@@ -23,7 +23,7 @@ constexpr std::size_t find_markdown_row(std::string_view kind) {
         if (MARKDOWN[i].kind == kind)
             return i;
     }
-    return no_markdown_row;
+    return NO_MARKDOWN_ROW;
 }
 
 // How a match of an inline row is written out.
@@ -83,13 +83,13 @@ struct CompiledRow {
 
     std::string_view kind;
     LazyPattern pattern;
-    std::size_t markdown_row = no_markdown_row;  // for kinds written with their affixes
+    std::size_t markdown_row = NO_MARKDOWN_ROW;  // for kinds written with their affixes
     InlineForm form = InlineForm::affixes;       // as an inline row
     InlineContext context;                       // as a block row
 };
 
 constexpr CompiledRow compile_row(const PatternRow& row) {
-    CompiledRow compiled{row.kind, compile_pattern(row.pattern), no_markdown_row,
+    CompiledRow compiled{row.kind, compile_pattern(row.pattern), NO_MARKDOWN_ROW,
                          inline_form(row.kind), inline_context(row.kind)};
     if (compiled.form == InlineForm::link || compiled.form == InlineForm::image) {
         if (compiled.pattern.group_count != 2)
@@ -97,7 +97,7 @@ constexpr CompiledRow compile_row(const PatternRow& row) {
         return compiled;
     }
     compiled.markdown_row = find_markdown_row(row.kind);
-    if (compiled.markdown_row == no_markdown_row)
+    if (compiled.markdown_row == NO_MARKDOWN_ROW)
         throw std::logic_error("kind without Markdown affixes");
     if (compiled.pattern.group_count > 1)
         throw std::logic_error("one group expected");

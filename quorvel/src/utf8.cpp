@@ -60,7 +60,7 @@ std::size_t sequence_length(std::string_view text, std::size_t i) {
 void require_utf8(std::string_view text) {
     const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
-    constexpr std::uint64_t high_bits = 0x8080808080808080ULL;
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
     std::size_t i = 0;
     while (i < size) {
         // A run of ASCII (most of the markup): eight bytes at a time, then up to the first
@@ -68,7 +68,7 @@ void require_utf8(std::string_view text) {
         while (i + 8 <= size) {
             std::uint64_t word;
             std::memcpy(&word, bytes + i, 8);
-            const std::uint64_t non_ascii = word & high_bits;
+            const std::uint64_t non_ascii = word & HIGH_BITS;
             if (non_ascii == 0) {
                 i += 8;
                 continue;

@@ -8,7 +8,7 @@ namespace {
 // The fence written before and after a code block.
 #define FENCE "\n```\n"
 
-constexpr std::array kCases = std::to_array<ConversionCase>({
+constexpr std::array CASES = std::to_array<ConversionCase>({
     // Block pass: what is kept, and how it is rendered.
     {"EmptyInput", "", ""},
     {"TextOutsideBlocksIsDropped", "plain<p>x</p>tail", "\nx\n"},
@@ -150,7 +150,7 @@ constexpr std::array kCases = std::to_array<ConversionCase>({
 }  // namespace
 
 std::span<const ConversionCase> conversion_cases() {
-    return kCases;
+    return CASES;
 }
 
 }  // namespace quorvel_test

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr std::uint32_t kFragmentsPerSeed = 1000;
-constexpr int kMismatchesReportedPerSeed = 5;
+constexpr std::uint32_t FRAGMENTS_PER_SEED = 1000;
+constexpr int MISMATCHES_REPORTED_PER_SEED = 5;
 
 std::uint32_t from_environment(const char* name, std::uint32_t fallback) {
     const char* value = std::getenv(name);
@@ -51,9 +51,9 @@ class Differential : public testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(Differential, ConverterAgreesWithReference) {
     const std::uint32_t seed = GetParam();
-    const std::uint32_t count = from_environment("QUORVEL_DIFF_COUNT", kFragmentsPerSeed);
+    const std::uint32_t count = from_environment("QUORVEL_DIFF_COUNT", FRAGMENTS_PER_SEED);
     int mismatches = 0;
-    for (std::uint32_t index = 0; index < count && mismatches < kMismatchesReportedPerSeed;
+    for (std::uint32_t index = 0; index < count && mismatches < MISMATCHES_REPORTED_PER_SEED;
          ++index) {
         std::seed_seq sequence{seed, index};
         std::mt19937 rng{sequence};

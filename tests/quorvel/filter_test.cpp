@@ -16,15 +16,15 @@ namespace {
 namespace fs = std::filesystem;
 using quorvel_test::ProcessResult;
 
-const fs::path kFilter{QUORVEL_FILTER_PATH};
+const fs::path FILTER{QUORVEL_FILTER_PATH};
 
 // Carriage returns that must survive, Chinese text, and no line feed at the very end of either
 // the input or the output.
-constexpr std::string_view kArticle =
+constexpr std::string_view ARTICLE =
     "<h1>标题</h1>\r\n<p>第一段\r\n第二行</p>\r\n<ul><li>项</li></ul>";
-constexpr std::string_view kArticleMarkdown = "\n# 标题\n\n第一段\r\n第二行\n- 项";
+constexpr std::string_view ARTICLE_MARKDOWN = "\n# 标题\n\n第一段\r\n第二行\n- 项";
 
-constexpr std::string_view kMalformed = "<p>ok</p>\xff";
+constexpr std::string_view MALFORMED = "<p>ok</p>\xff";
 
 struct Invocation {
     std::string_view label;
@@ -60,7 +60,7 @@ class FilterProcess : public testing::Test {
     }
 
     ProcessResult run(const Invocation& invocation) {
-        return quorvel_test::run_process(kFilter, invocation.arguments,
+        return quorvel_test::run_process(FILTER, invocation.arguments,
                                          write("stdin.html", invocation.standard_input), dir_);
     }
 
@@ -68,17 +68,17 @@ class FilterProcess : public testing::Test {
 };
 
 TEST_F(FilterProcess, WritesTheMarkdownExactlyFromEverySource) {
-    const std::string file = write("article.html", kArticle).string();
+    const std::string file = write("article.html", ARTICLE).string();
     const std::vector<Invocation> invocations{
-        {"standard input", {}, kArticle},
-        {"dash for standard input", {"-"}, kArticle},
+        {"standard input", {}, ARTICLE},
+        {"dash for standard input", {"-"}, ARTICLE},
         {"file argument", {file}, ""},
     };
     for (const Invocation& invocation : invocations) {
         SCOPED_TRACE(invocation.label);
         const ProcessResult result = run(invocation);
         EXPECT_EQ(result.exit_code, 0);
-        EXPECT_EQ(result.standard_output, kArticleMarkdown);
+        EXPECT_EQ(result.standard_output, ARTICLE_MARKDOWN);
         EXPECT_EQ(result.standard_error, "");
     }
 }
@@ -136,10 +136,10 @@ TEST_F(FilterProcess, HelpGoesToStandardOutput) {
 }
 
 TEST_F(FilterProcess, GfmModeFromEverySource) {
-    constexpr std::string_view html = "<h1>标题</h1><p>见 <a href=\"../b\">b</a></p>";
-    const std::string file = write("article.html", html).string();
+    constexpr std::string_view HTML = "<h1>标题</h1><p>见 <a href=\"../b\">b</a></p>";
+    const std::string file = write("article.html", HTML).string();
     const std::vector<Invocation> invocations{
-        {"standard input", {"--gfm"}, html},
+        {"standard input", {"--gfm"}, HTML},
         {"file after the option", {"--gfm", file}, ""},
         {"file before the option", {file, "--gfm"}, ""},
     };
@@ -150,24 +150,24 @@ TEST_F(FilterProcess, GfmModeFromEverySource) {
         EXPECT_EQ(result.standard_output, "# 标题\n\n见 [b](../b)\n");
         EXPECT_EQ(result.standard_error, "");
     }
-    const ProcessResult based = run({"base", {"--gfm", "--base", "https://x.org/a/c"}, html});
+    const ProcessResult based = run({"base", {"--gfm", "--base", "https://x.org/a/c"}, HTML});
     EXPECT_EQ(based.standard_output, "# 标题\n\n见 [b](https://x.org/b)\n");
 }
 
 // Even when part of the input converts, a failing run writes nothing to standard output.
 TEST_F(FilterProcess, FailsWithAMessageAndNoOutput) {
-    const std::string malformed_file = write("bad.html", kMalformed).string();
-    const std::string article_file = write("article.html", kArticle).string();
+    const std::string malformed_file = write("bad.html", MALFORMED).string();
+    const std::string article_file = write("article.html", ARTICLE).string();
     const std::vector<Invocation> invocations{
         {"missing file", {(dir_ / "absent.html").string()}, ""},
-        {"invalid UTF-8 on standard input", {}, kMalformed},
-        {"invalid UTF-8 after a dash", {"-"}, kMalformed},
+        {"invalid UTF-8 on standard input", {}, MALFORMED},
+        {"invalid UTF-8 after a dash", {"-"}, MALFORMED},
         {"invalid UTF-8 in a file", {malformed_file}, ""},
         {"two file arguments", {article_file, article_file}, ""},
-        {"an unknown option", {"--bogus"}, kArticle},
-        {"--base without --gfm", {"--base", "https://x.org/"}, kArticle},
-        {"--base without its address", {"--gfm", "--base"}, kArticle},
-        {"invalid UTF-8 with --gfm", {"--gfm"}, kMalformed},
+        {"an unknown option", {"--bogus"}, ARTICLE},
+        {"--base without --gfm", {"--base", "https://x.org/"}, ARTICLE},
+        {"--base without its address", {"--gfm", "--base"}, ARTICLE},
+        {"invalid UTF-8 with --gfm", {"--gfm"}, MALFORMED},
     };
     for (const Invocation& invocation : invocations) {
         SCOPED_TRACE(invocation.label);

@@ -14,14 +14,14 @@ namespace {
 
 // PCRE2's own "\s" follows its character tables, not Unicode's White_Space property; this class
 // is that property spelled out. U+180E, U+200B and U+FEFF are deliberately absent.
-constexpr std::string_view kWhiteSpaceClass =
+constexpr std::string_view WHITE_SPACE_CLASS =
     "[\\x{9}-\\x{d}\\x{20}\\x{85}\\x{a0}\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}"
     "\\x{202f}\\x{205f}\\x{3000}]";
 
 // The patterns are short and the inputs small, but nested lazy gaps backtrack a lot: allow far
 // more than the defaults, and fail loudly beyond that.
-constexpr std::uint32_t kMatchLimit = 200'000'000;
-constexpr std::uint32_t kDepthLimit = 200'000'000;
+constexpr std::uint32_t MATCH_LIMIT = 200'000'000;
+constexpr std::uint32_t DEPTH_LIMIT = 200'000'000;
 
 std::string pcre2_message(int error_code) {
     PCRE2_UCHAR buffer[256];
@@ -37,7 +37,7 @@ std::string with_unicode_white_space(std::string_view pattern) {
         if (pattern[i] != '\\' || i + 1 == pattern.size()) {
             result += pattern[i];
         } else if (pattern[i + 1] == 's') {
-            result += kWhiteSpaceClass;
+            result += WHITE_SPACE_CLASS;
             ++i;
         } else {
             // Any other escape, an escaped backslash included, is copied whole.
@@ -107,8 +107,8 @@ const pcre2_code& compiled(std::string_view pattern, MatchRules rules) {
 
 MatchContext raised_limits() {
     MatchContext context{pcre2_match_context_create(nullptr)};
-    if (!context || pcre2_set_match_limit(context.get(), kMatchLimit) != 0 ||
-        pcre2_set_depth_limit(context.get(), kDepthLimit) != 0) {
+    if (!context || pcre2_set_match_limit(context.get(), MATCH_LIMIT) != 0 ||
+        pcre2_set_depth_limit(context.get(), DEPTH_LIMIT) != 0) {
         throw std::runtime_error("cannot set up a PCRE2 match context");
     }
     return context;

@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr std::size_t kDepth = 100'000;
-constexpr std::size_t kLineBytes = 10'000'000;
-constexpr std::size_t kElements = 200'000;
+constexpr std::size_t DEPTH = 100'000;
+constexpr std::size_t LINE_BYTES = 10'000'000;
+constexpr std::size_t ELEMENTS = 200'000;
 
 // The fence written before and after a code block.
-constexpr std::string_view kFence = "\n```\n";
+constexpr std::string_view FENCE = "\n```\n";
 
 std::string repeated(std::string_view unit, std::size_t count) {
     std::string text;
@@ -29,9 +29,9 @@ std::string repeated(std::string_view unit, std::size_t count) {
     return text;
 }
 
-// How many copies of unit make one line of kLineBytes.
+// How many copies of unit make one line of LINE_BYTES.
 std::size_t copies_per_line(std::string_view unit) {
-    return kLineBytes / unit.size();
+    return LINE_BYTES / unit.size();
 }
 
 std::string cat(std::string_view a, std::string_view b, std::string_view c = {}) {
@@ -43,10 +43,10 @@ std::string cat(std::string_view a, std::string_view b, std::string_view c = {})
     return text;
 }
 
-// kElements tiny paragraphs, one a line, each with its own letter so that order and count show.
+// ELEMENTS tiny paragraphs, one a line, each with its own letter so that order and count show.
 std::string tiny_paragraphs(std::string_view before, std::string_view after) {
     std::string text;
-    for (std::size_t i = 0; i < kElements; ++i) {
+    for (std::size_t i = 0; i < ELEMENTS; ++i) {
         text += before;
         text += static_cast<char>('a' + i % 26);
         text += after;
@@ -66,18 +66,18 @@ void PrintTo(const PathologicalCase& c, std::ostream* out) {
 
 // In every case a match ends at the first closing text after its start, and the next search
 // resumes after it.
-const PathologicalCase kCases[] = {
+const PathologicalCase CASES[] = {
     // Every quotation start tag matches up to the one end tag that follows the innermost letter;
     // the first of them encloses all the others, and the remaining end tags fall outside.
     {"QuotationsNestedDeep",
-     [] { return cat(repeated("<blockquote>", kDepth), "q", repeated("</blockquote>", kDepth)); },
-     [] { return cat("\n> ", repeated("<blockquote>", kDepth - 1), "q\n"); }},
+     [] { return cat(repeated("<blockquote>", DEPTH), "q", repeated("</blockquote>", DEPTH)); },
+     [] { return cat("\n> ", repeated("<blockquote>", DEPTH - 1), "q\n"); }},
     {"ListsNestedDeep",
-     [] { return cat(repeated("<ul><li>", kDepth), "x", repeated("</li></ul>", kDepth)); },
-     [] { return cat("- ", repeated("<ul><li>", kDepth - 1), "x"); }},
+     [] { return cat(repeated("<ul><li>", DEPTH), "x", repeated("</li></ul>", DEPTH)); },
+     [] { return cat("- ", repeated("<ul><li>", DEPTH - 1), "x"); }},
     {"CodeBlocksNestedDeep",
-     [] { return cat(repeated("<pre><code>", kDepth), "x", repeated("</code></pre>", kDepth)); },
-     [] { return cat(kFence, repeated("<pre><code>", kDepth - 1), cat("x", kFence)); }},
+     [] { return cat(repeated("<pre><code>", DEPTH), "x", repeated("</code></pre>", DEPTH)); },
+     [] { return cat(FENCE, repeated("<pre><code>", DEPTH - 1), cat("x", FENCE)); }},
 
     // 10 MB on one line.
     {"LinksThatNeverClose",
@@ -98,7 +98,7 @@ const PathologicalCase kCases[] = {
      [] { return std::string(); }},
     {"CodeBlockAfterManyPreStartTags",
      [] { return cat(repeated("<pre>", copies_per_line("<pre>")), "<code>c</code></pre>"); },
-     [] { return cat(kFence, "c", kFence); }},
+     [] { return cat(FENCE, "c", FENCE); }},
     {"ImageTextRunsToTheOnlyEndTag",
      [] {
          return cat("<p>", repeated("<img src=\"s\">", copies_per_line("<img src=\"s\">")),
@@ -114,17 +114,17 @@ const PathologicalCase kCases[] = {
     {"ChineseOnOneLine",
      [] { return cat("<p>", repeated("中文", copies_per_line("中文")), "</p>"); },
      [] { return cat("\n", repeated("中文", copies_per_line("中文")), "\n"); }},
-    {"LessThanSignsOnly", [] { return repeated("<", kLineBytes); }, [] { return std::string(); }},
+    {"LessThanSignsOnly", [] { return repeated("<", LINE_BYTES); }, [] { return std::string(); }},
 
     // Very many elements.
     {"TinyParagraphs", [] { return tiny_paragraphs("<p>", "</p>\n"); },
      [] { return tiny_paragraphs("\n", "\n"); }},
     {"QuotationsEachEnclosingAHeading",
-     [] { return repeated("<blockquote><h3>x</h3></blockquote>", kElements); },
-     [] { return repeated("\n> <h3>x</h3>\n", kElements); }},
+     [] { return repeated("<blockquote><h3>x</h3></blockquote>", ELEMENTS); },
+     [] { return repeated("\n> <h3>x</h3>\n", ELEMENTS); }},
     {"CellsOfOneRowOnTheirOwnLines",
-     [] { return cat("<tr>", repeated("<td>x</td>\n", kElements), "</tr>"); },
-     [] { return cat(repeated("|x", kElements), "\n"); }},
+     [] { return cat("<tr>", repeated("<td>x</td>\n", ELEMENTS), "</tr>"); },
+     [] { return cat(repeated("|x", ELEMENTS), "\n"); }},
 };
 
 // Equal texts, or where they part: the texts are megabytes long, too long to print whole.
@@ -135,11 +135,11 @@ testing::AssertionResult same_text(std::string_view expected, std::string_view a
     if (at == common && expected.size() == actual.size()) {
         return testing::AssertionSuccess();
     }
-    constexpr std::size_t kShown = 40;
+    constexpr std::size_t SHOWN = 40;
     return testing::AssertionFailure()
            << "expected " << expected.size() << " bytes, got " << actual.size() << "; from byte "
-           << at << " expected \"" << expected.substr(at, kShown) << "\", got \""
-           << actual.substr(at, kShown) << "\"";
+           << at << " expected \"" << expected.substr(at, SHOWN) << "\", got \""
+           << actual.substr(at, SHOWN) << "\"";
 }
 
 class Pathological : public testing::TestWithParam<PathologicalCase> {};
@@ -148,7 +148,7 @@ TEST_P(Pathological, ConvertsToTheExactMarkdown) {
     EXPECT_TRUE(same_text(GetParam().markdown(), quorvel::convert(GetParam().html())));
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, Pathological, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Inputs, Pathological, testing::ValuesIn(CASES),
                          [](const auto& info) { return std::string{info.param.name}; });
 
 }  // namespace

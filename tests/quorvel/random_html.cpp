@@ -7,36 +7,36 @@
 namespace quorvel_test {
 namespace {
 
-constexpr auto kTagNames = std::to_array<std::string_view>(
+constexpr auto TAG_NAMES = std::to_array<std::string_view>(
     {"h1",   "h2",   "h3", "h4",     "h5", "h6",  "blockquote", "ul",     "ol", "li",
      "pre",  "code", "p",  "thead",  "tr", "td",  "th",         "b",      "i",  "del",
      "span", "div",  "em", "strong", "a",  "img", "abbr",       "article"});
 
-constexpr auto kBlockNames =
+constexpr auto BLOCK_NAMES =
     std::to_array<std::string_view>({"h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "ul", "ol",
                                      "pre", "p", "thead", "tr", "div", "table"});
 
-constexpr auto kInlineNames = std::to_array<std::string_view>(
+constexpr auto INLINE_NAMES = std::to_array<std::string_view>(
     {"b", "i", "del", "em", "strong", "a", "img", "code", "span", "abbr", "p"});
 
 // Unicode white space; then characters that look like it, or whose UTF-8 differs from that of
 // a white-space character only in the last byte.
-constexpr auto kSeparators = std::to_array<std::string_view>(
+constexpr auto SEPARATORS = std::to_array<std::string_view>(
     {" ",      "\t",     "\n",     "\r",     "\r\n",   "\v",     "\f",
      "\u0085", "\u00a0", "\u1680", "\u2000", "\u200a", "\u2028", "\u2029",
      "\u202f", "\u205f", "\u3000", "\u180e", "\u200b", "\ufeff", "\u0084",
      "\u00a1", "\u1681", "\u2027", "\u2030", "\u205e", "\u2060", "\u3001"});
 
-constexpr auto kAttributes = std::to_array<std::string_view>(
+constexpr auto ATTRIBUTES = std::to_array<std::string_view>(
     {"class=x", "id=\"y\"", "href=\"u\"", "href='v'", "href=w", "src=\"s\"", "title=\"t\"", ""});
 
-constexpr auto kLinkAttributes = std::to_array<std::string_view>(
+constexpr auto LINK_ATTRIBUTES = std::to_array<std::string_view>(
     {"href=\"u\"", "href='v'", "class=\"c\" href=\"w\" title=\"t\"", "href=\"x\"\nclass=c"});
 
-constexpr auto kImageAttributes =
+constexpr auto IMAGE_ATTRIBUTES =
     std::to_array<std::string_view>({"src=\"s\"", "alt=a src=\"t\"", "src='q'"});
 
-constexpr auto kTexts = std::to_array<std::string_view>(
+constexpr auto TEXTS = std::to_array<std::string_view>(
     {"x",      "ab", "中文", "段落，文字。", "\u3000",     "\u212a", "k",     "<",
      ">",      "</", "/>",   "&amp;",        "\U0001f600", "<hr/>",  "<HR/>", "<hr>",
      "\u017f", "\"", "=\"",  "\">",          "href=\"",    "src=\"", "</a>",  "</img>"});
@@ -55,7 +55,7 @@ class Generator {
     }
 
   private:
-    static constexpr int kMaxDepth = 3;
+    static constexpr int MAX_DEPTH = 3;
 
     int uniform(int low, int high) { return std::uniform_int_distribution{low, high}(rng_); }
 
@@ -72,19 +72,19 @@ class Generator {
             case 0:
             case 1:
             case 2:
-                html += pick(kTexts);
+                html += pick(TEXTS);
                 break;
             case 3:
-                html += pick(kSeparators);
+                html += pick(SEPARATORS);
                 break;
             case 4:
-                start_tag(html, pick(kTagNames));
+                start_tag(html, pick(TAG_NAMES));
                 break;
             case 5:
-                end_tag(html, pick(kTagNames));
+                end_tag(html, pick(TAG_NAMES));
                 break;
             default:
-                element(html, chance(3) ? pick(kTagNames) : likely_child(parent), depth);
+                element(html, chance(3) ? pick(TAG_NAMES) : likely_child(parent), depth);
         }
     }
 
@@ -104,18 +104,18 @@ class Generator {
             return "code";
         }
         if (parent.empty() || parent == "blockquote" || parent == "div" || parent == "article") {
-            return pick(kBlockNames);
+            return pick(BLOCK_NAMES);
         }
-        return pick(kInlineNames);
+        return pick(INLINE_NAMES);
     }
 
     void element(std::string& html, std::string_view name, int depth) {
         start_tag(html, name);
-        for (int children = uniform(0, kMaxDepth - depth); children > 0; --children) {
+        for (int children = uniform(0, MAX_DEPTH - depth); children > 0; --children) {
             node(html, name, depth + 1);
         }
         if (!chance(10)) {
-            end_tag(html, chance(8) ? pick(kTagNames) : name);
+            end_tag(html, chance(8) ? pick(TAG_NAMES) : name);
         }
     }
 
@@ -124,14 +124,14 @@ class Generator {
         html += spelled(name);
         if (name == "a" && !chance(4)) {
             html += ' ';
-            html += pick(kLinkAttributes);
+            html += pick(LINK_ATTRIBUTES);
         } else if (name == "img" && !chance(4)) {
             html += ' ';
-            html += pick(kImageAttributes);
+            html += pick(IMAGE_ATTRIBUTES);
         } else if (chance(3)) {
             for (int attributes = uniform(1, 2); attributes > 0; --attributes) {
-                html += pick(kSeparators);
-                html += pick(kAttributes);
+                html += pick(SEPARATORS);
+                html += pick(ATTRIBUTES);
             }
         }
         html += chance(12) ? "/>" : ">";

@@ -23,7 +23,7 @@ struct PatternCase {
     bool accepted;
 };
 
-constexpr std::array<PatternCase, 20> kPatterns{{
+constexpr std::array<PatternCase, 20> PATTERNS{{
     {"", false},
     {"\\s<p", false},          // white space first
     {".*?<p>", false},         // a gap first
@@ -47,7 +47,7 @@ constexpr std::array<PatternCase, 20> kPatterns{{
 }};
 
 TEST(TableCompiler, RefusesPatternsOutsideTheSupportedShape) {
-    for (const PatternCase& c : kPatterns) {
+    for (const PatternCase& c : PATTERNS) {
         SCOPED_TRACE(std::string(c.pattern));
         if (c.accepted) {
             EXPECT_NO_THROW(compile_pattern(c.pattern));

@@ -62,7 +62,7 @@ std::string read_clipboard() {
     const std::string_view display = variable("DISPLAY");
     if (wayland.empty()) {
         if (std::optional<std::string> text =
-                linux_x11::read_clipboard_text(posix::clipboard_time_limit)) {
+                linux_x11::read_clipboard_text(posix::CLIPBOARD_TIME_LIMIT)) {
             return posix::as_clipboard_text(*std::move(text));
         }
         throw ClipboardUnreachable(display.empty()

@@ -163,14 +163,14 @@ class SelectionRequestor {
     // owner for the next one).
     std::optional<Property> take_property() {
         // In units of 4 bytes, as the protocol counts: a megabyte per round trip.
-        constexpr uint32_t chunk = 1U << 18;
+        constexpr uint32_t CHUNK = 1U << 18;
         Property property;
         uint32_t offset = 0;
         for (;;) {
             XcbPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
                 connection_,
                 xcb_get_property(connection_, 0, window_, atoms_[property_atom],
-                                 XCB_GET_PROPERTY_TYPE_ANY, offset, chunk),
+                                 XCB_GET_PROPERTY_TYPE_ANY, offset, CHUNK),
                 nullptr));
             if (!reply) {
                 return std::nullopt;

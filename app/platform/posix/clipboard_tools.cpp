@@ -17,7 +17,7 @@ std::string as_clipboard_text(std::string bytes) {
 std::optional<std::string> read_clipboard_with(std::span<const ClipboardTool> tools) {
     for (const ClipboardTool& tool : tools) {
         if (std::optional<std::string> text =
-                capture_output(tool.argv, tool.env_overrides, clipboard_time_limit)) {
+                capture_output(tool.argv, tool.env_overrides, CLIPBOARD_TIME_LIMIT)) {
             return as_clipboard_text(*std::move(text));
         }
     }

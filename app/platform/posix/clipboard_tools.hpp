@@ -12,7 +12,7 @@ namespace clip2md::platform::posix {
 
 // A clipboard owner (or the tool that asks it) that hangs must not hang the program; its text
 // is then treated as empty.
-inline constexpr std::chrono::seconds clipboard_time_limit{5};
+inline constexpr std::chrono::seconds CLIPBOARD_TIME_LIMIT{5};
 
 // Bytes from the clipboard as its text: "" when they cannot be text (they hold a NUL or are not
 // UTF-8).

@@ -11,15 +11,15 @@ namespace clip2md::platform {
 namespace {
 
 // Another program may hold the clipboard open for a moment (while it copies, say).
-constexpr int open_attempts = 10;
-constexpr DWORD retry_pause_ms = 25;
+constexpr int OPEN_ATTEMPTS = 10;
+constexpr DWORD RETRY_PAUSE_MS = 25;
 
 bool open_clipboard() {
-    for (int attempt = 0; attempt < open_attempts; ++attempt) {
+    for (int attempt = 0; attempt < OPEN_ATTEMPTS; ++attempt) {
         if (OpenClipboard(nullptr)) {
             return true;
         }
-        Sleep(retry_pause_ms);
+        Sleep(RETRY_PAUSE_MS);
     }
     return false;
 }

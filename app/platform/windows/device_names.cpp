@@ -15,8 +15,8 @@ bool is_device_name(std::string_view stem) {
     std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) {
         return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     });
-    static constexpr std::array<std::string_view, 4> plain{"CON", "PRN", "AUX", "NUL"};
-    if (std::find(plain.begin(), plain.end(), upper) != plain.end()) {
+    static constexpr std::array<std::string_view, 4> PLAIN{"CON", "PRN", "AUX", "NUL"};
+    if (std::find(PLAIN.begin(), PLAIN.end(), upper) != PLAIN.end()) {
         return true;
     }
     const std::string_view name = upper;

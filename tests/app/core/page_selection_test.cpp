@@ -200,13 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Deep nesting is written without recursion and without a document to hold it.
 TEST(PageSelection, WritesDeeplyNestedMarkup) {
-    constexpr int depth = 100'000;
+    constexpr int DEPTH = 100'000;
     std::string page = "<div class=b>";
-    for (int i = 0; i < depth; ++i) {
+    for (int i = 0; i < DEPTH; ++i) {
         page += "<span>";
     }
     page += "x";
-    for (int i = 0; i < depth; ++i) {
+    for (int i = 0; i < DEPTH; ++i) {
         page += "</span>";
     }
     page += "</div>";
@@ -277,15 +277,15 @@ class PageGenerator {
 
   private:
     std::string piece() {
-        static constexpr std::array<std::string_view, 24> tags = {
+        static constexpr std::array<std::string_view, 24> TAGS = {
             "div", "p",    "span", "a",       "b",     "li",   "ul",     "br",
             "img", "hr",   "h1",   "article", "pre",   "code", "table",  "tr",
             "td",  "html", "body", "head",    "title", "main", "header", "input"};
-        static constexpr std::array<std::string_view, 9> classes = {
+        static constexpr std::array<std::string_view, 9> CLASSES = {
             "a", "b", "a b", "title-article", " post-content\t", "x-a", "", "a\nb", "\u3000a"};
-        static constexpr std::array<std::string_view, 4> ids = {"root", "cb_post_title_url", "a",
+        static constexpr std::array<std::string_view, 4> IDS = {"root", "cb_post_title_url", "a",
                                                                 ""};
-        static constexpr std::array<std::string_view, 17> texts = {"x",
+        static constexpr std::array<std::string_view, 17> TEXTS = {"x",
                                                                    " ",
                                                                    "\n",
                                                                    "  \n ",
@@ -303,7 +303,7 @@ class PageGenerator {
                                                                    "<!DOCTYPE html>",
                                                                    "&#1;\x01\x0b\r"};
         // Each as libxml2 writes it in its own way: addresses, quotes, entities, booleans.
-        static constexpr std::array<std::string_view, 16> attributes = {
+        static constexpr std::array<std::string_view, 16> ATTRIBUTES = {
             " href=' a b&amp;c'",
             " HREF=\"\t/x?q=中文&amp;r=%41#f\"",
             " src=x<y>z",
@@ -323,22 +323,22 @@ class PageGenerator {
         switch (pick(4)) {
             case 0:
             case 1: {
-                std::string tag = "<" + std::string(tags[pick(tags.size())]);
+                std::string tag = "<" + std::string(TAGS[pick(TAGS.size())]);
                 if (pick(2) == 0) {
-                    tag += " class=\"" + std::string(classes[pick(classes.size())]) + "\"";
+                    tag += " class=\"" + std::string(CLASSES[pick(CLASSES.size())]) + "\"";
                 }
                 if (pick(3) == 0) {
-                    tag += " id=" + std::string(ids[pick(ids.size())]);
+                    tag += " id=" + std::string(IDS[pick(IDS.size())]);
                 }
                 if (pick(3) == 0) {
-                    tag += attributes[pick(attributes.size())];
+                    tag += ATTRIBUTES[pick(ATTRIBUTES.size())];
                 }
                 return tag + (pick(8) == 0 ? "/>" : ">");
             }
             case 2:
-                return "</" + std::string(tags[pick(tags.size())]) + ">";
+                return "</" + std::string(TAGS[pick(TAGS.size())]) + ">";
             default:
-                return std::string(texts[pick(texts.size())]);
+                return std::string(TEXTS[pick(TEXTS.size())]);
         }
     }
 

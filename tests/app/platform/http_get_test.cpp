@@ -21,20 +21,20 @@ using test_support::LocalServer;
 using test_support::ScopedEnv;
 using test_support::ScratchDir;
 
-constexpr char user_agent[] =
+constexpr char USER_AGENT[] =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
     "Chrome/84.0.4147.105 Safari/537.36 Edg/84.0.522.52";
-constexpr char page[] = "<html><head><title>t</title></head><body><p>正文</p></body></html>\n";
-constexpr std::size_t body_limit = std::size_t{64} << 20;
+constexpr char PAGE[] = "<html><head><title>t</title></head><body><p>正文</p></body></html>\n";
+constexpr std::size_t BODY_LIMIT = std::size_t{64} << 20;
 
 std::string percent_encoded(const std::string& text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
+    static constexpr char HEX[] = "0123456789ABCDEF";
     std::string encoded;
     for (const unsigned char c : text) {
         if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '/') {
             encoded += static_cast<char>(c);
         } else {
-            encoded += {'%', hex[c >> 4], hex[c & 15]};
+            encoded += {'%', HEX[c >> 4], HEX[c & 15]};
         }
     }
     return encoded;
@@ -63,7 +63,7 @@ class HttpGetTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         files_ = std::make_unique<ScratchDir>();
-        files_->write("page.html", page);
+        files_->write("page.html", PAGE);
         certificates_ = std::make_unique<ScratchDir>();
         test_support::make_certificates(certificates_->path());
         server_ = std::make_unique<LocalServer>(files_->path(), certificates_->path());
@@ -89,10 +89,10 @@ class HttpGetTest : public ::testing::Test {
 
 TEST_F(HttpGetTest, SendsTheGivenHeadersAndAcceptsCompression) {
     const HttpResponse response =
-        http_get(server_->http_url("/echo-headers"), {{"User-Agent", user_agent}, {"X-Empty", ""}});
+        http_get(server_->http_url("/echo-headers"), {{"User-Agent", USER_AGENT}, {"X-Empty", ""}});
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.content_type, "application/json");
-    EXPECT_NE(response.body.find(std::string("\"user-agent\": \"") + user_agent + "\""),
+    EXPECT_NE(response.body.find(std::string("\"user-agent\": \"") + USER_AGENT + "\""),
               std::string::npos)
         << response.body;
     EXPECT_NE(response.body.find("\"x-empty\": \"\""), std::string::npos) << response.body;
@@ -103,11 +103,11 @@ TEST_F(HttpGetTest, ReturnsTheBodyBytesAndTheContentType) {
     const HttpResponse plain = http_get(server_->http_url("/page.html"), {});
     EXPECT_EQ(plain.status, 200);
     EXPECT_EQ(plain.content_type, "text/html");
-    EXPECT_EQ(plain.body, page);
+    EXPECT_EQ(plain.body, PAGE);
 
     const HttpResponse declared = http_get(server_->http_url("/charset/gbk/page.html"), {});
     EXPECT_EQ(declared.content_type, "text/html; charset=gbk");
-    EXPECT_EQ(declared.body, page);
+    EXPECT_EQ(declared.body, PAGE);
 }
 
 TEST_F(HttpGetTest, GivesTheBodyOfAnyStatus) {
@@ -121,7 +121,7 @@ TEST_F(HttpGetTest, GivesTheBodyOfAnyStatus) {
 }
 
 TEST_F(HttpGetTest, DecodesCompressedBodies) {
-    EXPECT_EQ(http_get(server_->http_url("/gzip/page.html"), {}).body, page);
+    EXPECT_EQ(http_get(server_->http_url("/gzip/page.html"), {}).body, PAGE);
     EXPECT_EQ(http_get(server_->http_url("/gzip-bomb?bytes=1000000"), {}).body,
               std::string(1000000, '\0'));
 }
@@ -130,13 +130,13 @@ TEST_F(HttpGetTest, HttpsWithTheTestCaTrusted) {
     const ScopedEnv bundle("CURL_CA_BUNDLE", ca_bundle());
     const HttpResponse response = http_get(server_->https_url("/page.html"), {});
     EXPECT_EQ(response.status, 200);
-    EXPECT_EQ(response.body, page);
+    EXPECT_EQ(response.body, PAGE);
 }
 
 TEST_F(HttpGetTest, AnAddressWithoutSchemeIsFetchedOverHttps) {
     const ScopedEnv bundle("CURL_CA_BUNDLE", ca_bundle());
     const std::string address = "localhost:" + std::to_string(server_->https_port()) + "/page.html";
-    EXPECT_EQ(http_get(address, {}).body, page);
+    EXPECT_EQ(http_get(address, {}).body, PAGE);
 }
 
 TEST_F(HttpGetTest, UntrustedCertificatesAreRefused) {
@@ -166,11 +166,11 @@ TEST_F(HttpGetTest, FollowsRedirectsAcrossHttpAndHttps) {
         server_->http_url("/redirect?to=" + percent_encoded(server_->https_url("/page.html"))), {});
     EXPECT_EQ(to_https.status, 200);
     EXPECT_EQ(to_https.content_type, "text/html");
-    EXPECT_EQ(to_https.body, page);
+    EXPECT_EQ(to_https.body, PAGE);
 }
 
 TEST_F(HttpGetTest, FollowsTenRedirectsButNotEleven) {
-    EXPECT_EQ(http_get(server_->http_url(redirect_chain(10)), {}).body, page);
+    EXPECT_EQ(http_get(server_->http_url(redirect_chain(10)), {}).body, PAGE);
     EXPECT_EQ(failure_of(server_->http_url(redirect_chain(11))), HttpFailure::too_many_redirects);
     EXPECT_EQ(failure_of(server_->http_url("/redirect-loop")), HttpFailure::too_many_redirects);
 }
@@ -193,18 +193,18 @@ TEST_F(HttpGetTest, RefusesAddressesThatAreNotHttp) {
 }
 
 TEST_F(HttpGetTest, RefusesBodiesOverTheLimit) {
-    const std::string over = std::to_string(body_limit + 1);
+    const std::string over = std::to_string(BODY_LIMIT + 1);
     // Announced by Content-Length, only known while it arrives, and inflated from a small body.
     for (const std::string& path : {"/big?bytes=" + over, "/big?length=0&bytes=" + over,
-                                    "/gzip-bomb?bytes=" + std::to_string(2 * body_limit)}) {
+                                    "/gzip-bomb?bytes=" + std::to_string(2 * BODY_LIMIT)}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(failure_of(server_->http_url(path)), HttpFailure::too_large);
     }
 }
 
 TEST_F(HttpGetTest, AcceptsABodyOfExactlyTheLimit) {
-    const std::string path = "/big?length=0&bytes=" + std::to_string(body_limit);
-    EXPECT_EQ(http_get(server_->http_url(path), {}).body.size(), body_limit);
+    const std::string path = "/big?length=0&bytes=" + std::to_string(BODY_LIMIT);
+    EXPECT_EQ(http_get(server_->http_url(path), {}).body.size(), BODY_LIMIT);
 }
 
 TEST_F(HttpGetTest, GivesUpOnAStalledServer) {

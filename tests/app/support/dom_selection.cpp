@@ -96,10 +96,10 @@ std::optional<std::string> dom_select_first(std::string_view utf8_html,
     if (utf8_html.size() > static_cast<std::size_t>(INT_MAX)) {
         throw std::length_error("the page is too large to parse");
     }
-    constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
+    constexpr int OPTIONS = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
                             HTML_PARSE_NOWARNING | HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
     const std::unique_ptr<xmlDoc, DocFree> doc(htmlReadMemory(
-        utf8_html.data(), static_cast<int>(utf8_html.size()), nullptr, "UTF-8", options));
+        utf8_html.data(), static_cast<int>(utf8_html.size()), nullptr, "UTF-8", OPTIONS));
     if (!doc) {
         return std::nullopt;
     }
