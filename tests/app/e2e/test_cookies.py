@@ -25,7 +25,7 @@ class CookieTest(E2ETestCase):
         self.assertEqual((result.returncode, result.stdout, result.stderr), (0, DONE, ""))
         self.assertEqual(cookie_file.read_text(), COOKIE_FILE, "the cookie file was written")
         markdown = (run.workdir / "cookies.md").read_bytes().decode()
-        return re.fullmatch(r"#cookies\r?\n(.*)\r?\n", markdown)[1]
+        return re.fullmatch(r"#cookies\r?\n(.*?)\r?\n", markdown)[1]
 
     def test_each_host_gets_only_the_cookies_of_its_domain_and_path(self):
         port = self.world.server.http_port
