@@ -25,7 +25,7 @@ std::FILE* open_for_reading(const std::string& utf8_name) {
 }
 
 std::size_t regular_file_size(std::FILE* file) {
-    struct stat status {};
+    struct stat status = {};
     if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0)
         return 0;
     return static_cast<std::size_t>(status.st_size);

@@ -73,7 +73,7 @@ std::FILE* open_for_reading(const std::string& utf8_name) {
 }
 
 std::size_t regular_file_size(std::FILE* file) {
-    struct _stat64 status {};
+    struct _stat64 status = {};
     if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG ||
         status.st_size < 0) {
         return 0;
