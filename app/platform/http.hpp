@@ -13,6 +13,7 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 struct HttpResponse {
     long status = 0;
     std::string content_type;  // the Content-Type header of the final response, "" if none
+    std::string final_url;     // the address answered last, after every redirect
     std::string body;          // decompressed bytes, not yet decoded to text
 };
 

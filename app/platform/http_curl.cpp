@@ -268,6 +268,11 @@ HttpResponse http_get(const std::string& url, const HttpHeaders& headers,
     if (content_type != nullptr) {
         response.content_type = content_type;
     }
+    const char* final_url = nullptr;
+    curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &final_url);
+    if (final_url != nullptr) {
+        response.final_url = final_url;
+    }
     response.body = std::move(body.bytes);
     return response;
 }

@@ -167,10 +167,13 @@ TEST_F(HttpGetTest, FollowsRedirectsAcrossHttpAndHttps) {
     EXPECT_EQ(to_https.status, 200);
     EXPECT_EQ(to_https.content_type, "text/html");
     EXPECT_EQ(to_https.body, PAGE);
+    EXPECT_EQ(to_https.final_url, server_->https_url("/page.html"));
 }
 
 TEST_F(HttpGetTest, FollowsTenRedirectsButNotEleven) {
-    EXPECT_EQ(http_get(server_->http_url(redirect_chain(10)), {}).body, PAGE);
+    const HttpResponse after_ten = http_get(server_->http_url(redirect_chain(10)), {});
+    EXPECT_EQ(after_ten.body, PAGE);
+    EXPECT_EQ(after_ten.final_url, server_->http_url("/page.html"));
     EXPECT_EQ(failure_of(server_->http_url(redirect_chain(11))), HttpFailure::too_many_redirects);
     EXPECT_EQ(failure_of(server_->http_url("/redirect-loop")), HttpFailure::too_many_redirects);
 }
