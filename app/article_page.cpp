@@ -15,9 +15,17 @@
 
 namespace clip2md {
 
+namespace {
+
+// Where the body selector goes among the selectors, after the title's.
+constexpr std::size_t BODY = 1;
+
+}  // namespace
+
 Article extract_article(std::string page_bytes, std::string_view content_type,
                         std::string_view ccs_head, std::string_view css_text,
-                        std::span<const std::string_view> text_selectors) {
+                        std::span<const std::string_view> text_selectors,
+                        const std::optional<quorvel::GfmOptions>& gfm) {
     if (!may_be_html(content_type)) {
         throw ArticleError(ArticleFailure::not_html, std::string(content_type));
     }
@@ -28,8 +36,13 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
             selectors.push_back(parse_css_selector(std::string(selector) + "::text"));
         }
     }
+    std::optional<quorvel::GfmWriter> gfm_writer;
+    std::optional<ElementConsumer> body_consumer;
+    if (gfm) {
+        body_consumer.emplace(BODY, gfm_writer.emplace(*gfm));
+    }
     std::vector<std::optional<std::string>> found =
-        select_on_page(decode_page(std::move(page_bytes), content_type), selectors);
+        select_on_page(decode_page(std::move(page_bytes), content_type), selectors, body_consumer);
     std::vector<std::optional<std::string>> texts;
     auto next_text = found.begin() + 2;
     for (const std::string_view selector : text_selectors) {
@@ -38,14 +51,20 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
     if (!found[0]) {
         throw ArticleError(ArticleFailure::no_title, std::string(ccs_head));
     }
-    if (!found[1]) {
+    if (!found[BODY]) {
         throw ArticleError(ArticleFailure::no_body, std::string(css_text));
     }
     std::string title = filter_title(*found[0]);
-    const std::string body = clean_body(*found[1]);
-    std::string().swap(*found[1]);
-    return Article{std::move(*found[0]), std::move(title), quorvel::to_markdown(body),
-                   std::move(texts)};
+    std::string markdown;
+    if (gfm_writer) {
+        markdown = gfm_writer->finish();
+        markdown.insert(0, markdown.empty() ? "\n" : "\n\n");
+    } else {
+        const std::string body = clean_body(*found[BODY]);
+        std::string().swap(*found[BODY]);
+        markdown = quorvel::to_markdown(body);
+    }
+    return Article{std::move(*found[0]), std::move(title), std::move(markdown), std::move(texts)};
 }
 
 }  // namespace clip2md

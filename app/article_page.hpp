@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <quorvel/gfm.hpp>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,8 +25,14 @@ struct Article {
 // not a web page or either selector finds nothing. The bytes are taken over, and the page's text
 // is freed once the title and body are out of it. Each of text_selectors names elements whose
 // first text goes into the article's texts.
+//
+// With gfm options the body goes, as the page is parsed, straight to the faithful Markdown
+// writer instead (no clean-up, which only the table-driven converter needs), and the Markdown
+// starts with a blank line: after the title line, its first paragraph stays a paragraph of its
+// own.
 Article extract_article(std::string page_bytes, std::string_view content_type,
                         std::string_view ccs_head, std::string_view css_text,
-                        std::span<const std::string_view> text_selectors = {});
+                        std::span<const std::string_view> text_selectors = {},
+                        const std::optional<quorvel::GfmOptions>& gfm = std::nullopt);
 
 }  // namespace clip2md

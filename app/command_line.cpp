@@ -12,6 +12,10 @@ const std::vector<OptionRow> OPTION_ROWS{
     {'\0', "front-matter", "",
      "start the file with YAML front matter: the title, the address and when it was saved",
      &Options::front_matter},
+    {'\0', "gfm", "",
+     "write the body as CommonMark with GitHub's tables, keeping the page's structure (nested "
+     "lists, tables, code with its language, images, formulas)",
+     &Options::gfm},
     {'\0', "cookies", "FILE",
      "send cookies from a Netscape-format cookie file (the format that browsers' cookie-export "
      "extensions and curl write); never written back",

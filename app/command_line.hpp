@@ -15,6 +15,7 @@ struct Options {
     std::optional<std::string> cookies;     // UTF-8, as given
     bool no_open = false;
     bool front_matter = false;
+    bool gfm = false;
     bool help = false;
     bool version = false;
     std::vector<std::string> addresses;  // texts handled like clipboard texts, in order

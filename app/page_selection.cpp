@@ -7,8 +7,9 @@
 
 namespace clip2md {
 
-std::vector<std::optional<std::string>> select_on_page(const std::string& utf8_html,
-                                                       std::span<const CssSelector> selectors) {
+std::vector<std::optional<std::string>> select_on_page(
+    const std::string& utf8_html, std::span<const CssSelector> selectors,
+    const std::optional<ElementConsumer>& consumer) {
     if (selectors.empty()) {
         return {};
     }
@@ -16,6 +17,9 @@ std::vector<std::optional<std::string>> select_on_page(const std::string& utf8_h
     // An element is written about as long as it was in the page, and the page is the most it
     // can have in it but for escapes.
     SelectorAnswers answers(selectors, utf8_html.size(), [&] { parser.stop(); });
+    if (consumer) {
+        answers.send_element_events(consumer->selector, consumer->sink, false);
+    }
     parser.parse(utf8_html, answers);
     return answers.take();
 }

@@ -15,6 +15,9 @@ struct SaveSettings {
     bool open_folder = true;
     // Whether the file starts with YAML front matter (see front_matter.hpp).
     bool front_matter = false;
+    // Whether the body is written by the faithful converter (CommonMark with GitHub's tables)
+    // rather than the table-driven one.
+    bool gfm = false;
     // A Netscape-format cookie file (UTF-8 path) whose cookies go with each download; "" for none.
     std::string cookie_file;
 };

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -23,6 +24,16 @@ namespace {
 
 // Long enough to read the message before the prompt follows.
 constexpr std::chrono::seconds EMPTY_ADDRESS_PAUSE{5};
+
+// The faithful converter's options, or nothing for the table-driven one. Relative addresses in
+// the body are meant relative to where the page was found in the end, after any redirect.
+std::optional<quorvel::GfmOptions> body_conversion(const SaveSettings& settings,
+                                                   const platform::HttpResponse& response) {
+    if (!settings.gfm) {
+        return std::nullopt;
+    }
+    return quorvel::GfmOptions{.base_url = response.final_url, .image_address = {}};
+}
 
 }  // namespace
 
@@ -45,7 +56,8 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
         const std::string_view details[] = {meta.author, meta.published};
         const Article article =
             extract_article(std::move(response.body), response.content_type, ccs_head, css_text,
-                            settings.front_matter ? details : std::span<const std::string_view>{});
+                            settings.front_matter ? details : std::span<const std::string_view>{},
+                            body_conversion(settings, response));
         const std::filesystem::path folder =
             settings.folder ? *settings.folder : std::filesystem::current_path();
         create_folder(folder);

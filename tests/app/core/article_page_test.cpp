@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <quorvel/gfm.hpp>
+#include <string>
+#include <vector>
+
 #include "article_error.hpp"
 #include "article_file.hpp"
+#include "page_charset.hpp"
 #include "saved_file_conventions.hpp"
+#include "select_first.hpp"
 #include "sites.hpp"
 #include "temp_folder.hpp"
 
@@ -92,6 +100,86 @@ INSTANTIATE_TEST_SUITE_P(
                                 ArticleFailure::no_title},
                     MissingCase{"<h1 class=title>x</h1><div class=post-contents>y</div>",
                                 ArticleFailure::no_body}));
+
+// The faithful converter is handed the same answer's events in the pass over the page: its
+// result is what it writes from the body element's HTML, which the page selection gives anyway.
+TEST_F(PageStep, FaithfulBodyIsTheBodyElementsMarkdownOnEachSitesPage) {
+    int pages = 0;
+    for (const Site& site : SITES) {
+        const std::string host(site.marker.substr(0, site.marker.size() - 1));
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(CLIP2MD_SITE_FIXTURES)) {
+            const std::string path = entry.path().generic_string();
+            if (!entry.is_regular_file() || path.find(host + "/") == std::string::npos) {
+                continue;
+            }
+            ++pages;
+            SCOPED_TRACE(path);
+            const std::string page = read_file(entry.path());
+            const std::string base = "https://www." + host + "/u/p/1.html";
+            const quorvel::GfmOptions options{.base_url = base, .image_address = {}};
+            const Article plain = extract_article(page, "text/html", site.ccs_head, site.css_text);
+            const Article faithful =
+                extract_article(page, "text/html", site.ccs_head, site.css_text, {}, options);
+            const std::optional<std::string> body =
+                select_first(decode_page(page, "text/html"), site.css_text);
+            ASSERT_TRUE(body);
+            EXPECT_EQ(faithful.markdown, "\n\n" + quorvel::to_gfm(*body, options));
+            EXPECT_EQ(faithful.heading, plain.heading);
+            EXPECT_EQ(faithful.title, plain.title);
+        }
+    }
+    EXPECT_EQ(pages, static_cast<int>(SITES.size()));
+}
+
+struct FaithfulCase {
+    std::string_view body;
+    std::string_view markdown;
+};
+
+class FaithfulBodies : public testing::TestWithParam<FaithfulCase> {};
+
+// What the faithful mode does that the default one does not, on the app's side: relative
+// addresses resolved against the page's address, no clean-up of links, and a body that stays
+// apart from the title line.
+TEST_P(FaithfulBodies, FollowThePagesAddressAndStandApartFromTheTitle) {
+    const FaithfulCase& c = GetParam();
+    const std::string page = "<h1 class=title>T</h1><div class=post-content>" +
+                             std::string(c.body) + "</div>" +
+                             "<div class=post-content><p>second</p></div><p>after</p>";
+    const std::string_view details[] = {".title", ".missing"};
+    const Article article = extract_article(
+        page, "text/html", ".title", ".post-content", details,
+        quorvel::GfmOptions{.base_url = "https://h.example/a/b/c.html?q=1", .image_address = {}});
+    EXPECT_EQ(article.markdown, c.markdown);
+    EXPECT_EQ(article.heading, "T");
+    EXPECT_EQ(article.texts, (std::vector<std::optional<std::string>>{"T", std::nullopt}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FaithfulBodies,
+    testing::Values(
+        FaithfulCase{"<p>see <a href=\"../x.html\">x</a> and <img src=\"/i.png\" alt=\"i\"></p>",
+                     "\n\nsee [x](https://h.example/a/x.html) and ![i](https://h.example/i.png)\n"},
+        FaithfulCase{"<p><a href=\"#s\">s</a><a href=\"?p=2\">n</a></p>",
+                     "\n\n[s](https://h.example/a/b/c.html?q=1#s)"
+                     "[n](https://h.example/a/b/c.html?p=2)\n"},
+        // Lines that the table-driven converter's clean-up would join or break stay as written.
+        FaithfulCase{"<pre><code class=\"language-cpp\">a &lt; b\n</code></pre><p>x<br>y</p>",
+                     "\n\n```cpp\na < b\n```\n\nx\\\ny\n"},
+        // A body with nothing to write leaves the title line alone in the file.
+        FaithfulCase{"<script>x()</script>", "\n"}));
+
+TEST_P(MissingPart, IsReportedAsSuchInTheFaithfulModeToo) {
+    const MissingCase& c = GetParam();
+    try {
+        extract_article(std::string(c.page), "text/html", ".title", ".post-content", {},
+                        quorvel::GfmOptions{});
+        ADD_FAILURE() << "found an article in " << c.page;
+    } catch (const ArticleError& error) {
+        EXPECT_EQ(error.failure(), c.failure);
+    }
+}
 
 }  // namespace
 }  // namespace clip2md

@@ -13,6 +13,7 @@
 
 #include "css_selector.hpp"
 #include "dom_selection.hpp"
+#include "html_writer.hpp"
 #include "page_charset.hpp"
 #include "select_first.hpp"
 #include "sites.hpp"
@@ -28,8 +29,30 @@ std::vector<CssSelector> parse_all(const std::vector<std::string>& selectors) {
     return parsed;
 }
 
+// Handing an element's events to a consumer, for each selector of an element in turn: an
+// HtmlWriter as the consumer writes what the answer would have been, the answer is left empty,
+// and every other answer is what it was.
+void expect_same_events_for_a_consumer(std::string_view html,
+                                       const std::vector<CssSelector>& selectors,
+                                       const std::vector<std::optional<std::string>>& answers) {
+    for (std::size_t i = 0; i < selectors.size(); ++i) {
+        if (selectors[i].selects_text) {
+            continue;
+        }
+        std::string written;
+        HtmlWriter writer(written);
+        std::vector<std::optional<std::string>> found =
+            select_on_page(std::string(html), selectors, ElementConsumer{i, writer});
+        ASSERT_EQ(found.size(), answers.size());
+        EXPECT_EQ(written, answers[i].value_or("")) << "consumer of selector " << i;
+        EXPECT_EQ(found[i], answers[i] ? std::optional<std::string>("") : std::nullopt);
+        found[i] = answers[i];
+        EXPECT_EQ(found, answers) << "answers beside the consumer's, on the page:\n" << html;
+    }
+}
+
 // Answers all the selectors in one pass, and each on the whole parsed document, and expects the
-// same from both.
+// same from both; the same again with the events of each element handed to a consumer.
 void expect_same_as_on_document(std::string_view html, const std::vector<std::string>& selectors) {
     const std::vector<CssSelector> parsed = parse_all(selectors);
     std::vector<std::optional<std::string>> found;
@@ -44,6 +67,7 @@ void expect_same_as_on_document(std::string_view html, const std::vector<std::st
             << "selector " << selectors[i] << " on the page:\n"
             << html;
     }
+    expect_same_events_for_a_consumer(html, parsed, found);
 }
 
 TEST(PageSelection, SerialisesWithLowerCaseTagsQuotedAttributesAndVoidElementsWithoutSlash) {

@@ -157,7 +157,7 @@ class CommandLineTest(E2ETestCase):
                 self.assertEqual(run.files(), {})
                 self.assertFalse(listener.was_contacted())
         help_text = self.new_run(arguments=["--help"]).run_to_end().stdout
-        for option in ("-o, --output-dir DIR", "--no-open", "--front-matter", "--cookies FILE",
+        for option in ("-o, --output-dir DIR", "--no-open", "--front-matter", "--gfm", "--cookies FILE",
                        "-h, --help",
                        "-V, --version"):
             self.assertIn(f"\n  {option} ", help_text)

@@ -1,0 +1,145 @@
+"""--gfm: the body is written by the faithful converter (CommonMark with GitHub's tables), with
+addresses resolved against where the page was found in the end; the file's name, its title line,
+its front matter and the program's messages are what they are without the option."""
+
+import urllib.parse
+
+import yaml
+
+from clip2md_run import DONE, FAILED
+from e2e_case import E2ETestCase
+from site_articles import (BBSMAX_FILE, CNBLOGS_FILE, CNBLOGS_PATH, CSDN_FILE,
+                           CSDN_PATH, SITES, WECHAT_FILE, ZHIHU_FILE, ZHIHU_PATH)
+from small_pages import bbsmax_body, bbsmax_title, page
+
+# (file, what the body holds that only the faithful converter writes, what it must not hold):
+# code fenced with its language and its entities decoded, links and images as Markdown, tables
+# with a separator row, ordered lists numbered, and nothing of the page outside the body.
+FAITHFUL_PARTS = [
+    (CSDN_FILE,
+     ["详细说明见[cppreference 文档](https://en.cppreference.com/w/cpp/memory)。",
+      "```cpp\n#include <memory>\nint main() {\n    auto p = std::make_shared<int>(42);\n",
+      "\n![在这里插入图片描述](https://img-blog.csdnimg.cn/20200810101230123.png)\n",
+      "\n> 注意：不要用同一个裸指针初始化两个 shared\\_ptr。\n"],
+     ["<img", "&lt;", "相关推荐"]),
+    (BBSMAX_FILE,
+     ["\n| 命令 | 所属软件包 |\n| --- | --- |\n| ss | iproute2 |\n| lsof | lsof |\n",
+      "\n1. 找到 PID\n2. 用 `kill` 结束进程\n",
+      "```bash\nss -lntp | grep :8080\n```\n"],
+     ["|------"]),
+    (CNBLOGS_FILE,
+     ["```bash\ngit checkout main\ngit merge --no-ff feature/login\n```\n",
+      "[git-merge 文档](https://git-scm.com/docs/git-merge)",
+      "\n> 已经推送到远端的分支不要 rebase。\n", "\n---\n"],
+     ["<abbr"]),
+    (ZHIHU_FILE,
+     ["```rust\nlet s1 = String::from(\"hello\");\nlet s2 = s1;\n```\n",
+      "![](https://pic4.zhimg.com/v2-1b2c3d4e_b.jpg)", "[The Rust Book](https://link.zhihu.com/"],
+     ["<img", "<figure"]),
+    (WECHAT_FILE,
+     ["```python\n", "\n1. 先在副本上试运行；\n2. 确认*扩展名*没有写错。\n"],
+     ["<pre", "code-snippet"]),
+]
+
+
+def title_line(markdown):
+    return markdown.split("\n", 1)[0] + "\n"
+
+
+def through_redirect(world, target):
+    """An address, with the bbsmax site marker in its path, that redirects to target (whose colons
+    are percent-encoded, so that the address taken out of the text is the redirecting one)."""
+    return world.http_url("redirect/www.bbsmax.com/?to=" + urllib.parse.quote(target, safe="/"))
+
+
+class GfmTest(E2ETestCase):
+    def read_saved(self, folder, name):
+        return (folder / name).read_bytes().decode("utf-8").replace(self.world.line_end, "\n")
+
+    def test_each_sites_body_is_written_faithfully_under_the_same_name_and_title_line(self):
+        run = self.new_run(arguments=["--gfm", "-o", "out"]
+                           + [self.world.http_url(path) for _, path, _, _ in SITES])
+        result = run.run_to_end()
+        self.assertEqual((result.returncode, result.stdout), (0, DONE * len(SITES)), result.stderr)
+        folder = run.workdir / "out"
+        self.assertEqual(sorted(p.name for p in folder.iterdir()),
+                         sorted(name for _, _, name, _ in SITES))
+        default_title_lines = {name: title_line(markdown) for _, _, name, markdown in SITES}
+        for name, present, absent in FAITHFUL_PARTS:
+            with self.subTest(file=name):
+                content = self.read_saved(folder, name)
+                # The title line as without --gfm, then a blank line so that the body's first
+                # block stays a block of its own.
+                self.assertTrue(content.startswith(default_title_lines[name] + "\n"), content)
+                self.assertNotEqual(content[len(default_title_lines[name]) + 1], "\n", content)
+                self.assertTrue(content.endswith("\n") and not content.endswith("\n\n"), content)
+                for part in present:
+                    self.assertIn(part, content)
+                for part in absent:
+                    self.assertNotIn(part, content)
+
+    def test_relative_addresses_are_resolved_against_the_address_after_redirects(self):
+        body = ('<p><a href="next.html">下一篇</a> <a href="/top?a=1#b">首页</a> '
+                '<a href="//cdn.example/x.html">镜像</a></p>\n'
+                '<p><img src="../img/a.png" alt="图"> '
+                '<img src="data:image/gif;base64,R0lGODlhAQABAAAAACw=" data-src="lazy/b.jpg" '
+                'alt="懒"></p>')
+        final = self.world.publish("www.bbsmax.com/A/moved/gfm-links.html",
+                                   page(bbsmax_title("相对地址"), bbsmax_body(body)))
+        final_url = self.world.http_url(final)
+        run = self.new_run(arguments=["--gfm", through_redirect(self.world, final_url)])
+        result = run.run_to_end()
+        self.assertEqual((result.returncode, result.stdout), (0, DONE), result.stderr)
+        root = self.world.http_url("")
+        self.assertEqual(
+            self.read_saved(run.workdir, "相对地址.md"),
+            "#相对地址\n\n"
+            f"[下一篇]({root}www.bbsmax.com/A/moved/next.html) [首页]({root}top?a=1#b) "
+            "[镜像](http://cdn.example/x.html)\n\n"
+            f"![图]({root}www.bbsmax.com/A/img/a.png) "
+            f"![懒]({root}www.bbsmax.com/A/moved/lazy/b.jpg)\n")
+
+    def test_front_matter_is_the_same_as_without_the_option(self):
+        addresses = [self.world.http_url(path) for _, path, _, _ in SITES]
+        marker = "---\n"
+        matters = {}
+        for arguments in (["--front-matter"], ["--front-matter", "--gfm"]):
+            run = self.new_run(arguments=arguments + addresses)
+            result = run.run_to_end()
+            self.assertEqual((result.returncode, result.stdout), (0, DONE * len(SITES)),
+                             result.stderr)
+            for _, _, name, markdown in SITES:
+                content = self.read_saved(run.workdir, name)
+                self.assertTrue(content.startswith(marker), content)
+                matter, rest = content[len(marker):].split(marker, 1)
+                fields = yaml.safe_load(matter)
+                del fields["saved"]  # the time of each save
+                matters.setdefault(name, []).append(fields)
+                self.assertTrue(rest.startswith(title_line(markdown)), rest)
+                if "--gfm" in arguments:
+                    self.assertTrue(rest.startswith(title_line(markdown) + "\n"), rest)
+        for name, (plain, faithful) in matters.items():
+            with self.subTest(file=name):
+                self.assertEqual(faithful, plain)
+
+    def test_a_failure_keeps_the_earlier_file_and_the_batch_goes_on(self):
+        missing_body = self.world.publish("www.bbsmax.com/A/gfm-no-body.html",
+                                          page(bbsmax_title(BBSMAX_FILE[:-3])))
+        run = self.new_run(arguments=["--gfm", self.world.http_url(missing_body),
+                                      self.world.http_url(CNBLOGS_PATH)])
+        run.prepare_file(BBSMAX_FILE, "an earlier save\n")
+        result = run.run_to_end()
+        self.assertEqual(result.returncode, 1)
+        failure, saved = result.stdout.split("\n", 1)
+        self.assertTrue(failure.startswith(FAILED), failure)
+        self.assertEqual(saved, DONE)
+        self.assertEqual((run.workdir / BBSMAX_FILE).read_bytes(), b"an earlier save\n")
+        self.assertEqual(sorted(run.files()), sorted([BBSMAX_FILE, CNBLOGS_FILE]))
+
+    def test_the_clipboard_loop_saves_faithfully_and_opens_nothing_with_no_open(self):
+        run = self.new_run(arguments=["--gfm", "--no-open"])
+        self.assertSaved(run.start(self.world.http_url(CSDN_PATH)))
+        self.assertSaved(run.press_enter(self.world.http_url(ZHIHU_PATH)))
+        self.assertIn("```cpp\n", self.read_saved(run.workdir, CSDN_FILE))
+        self.assertIn("```rust\n", self.read_saved(run.workdir, ZHIHU_FILE))
+        self.assertEndsCleanly(run, saved_articles=0)
