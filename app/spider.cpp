@@ -26,7 +26,8 @@ namespace {
 constexpr std::chrono::seconds EMPTY_ADDRESS_PAUSE{5};
 
 // The faithful converter's options, or nothing for the table-driven one. Relative addresses in
-// the body are meant relative to where the page was found in the end, after any redirect.
+// the body are meant relative to where the page was found in the end, after any redirect. Images
+// keep their remote addresses: nothing is saved beside the article to point at instead.
 std::optional<quorvel::GfmOptions> body_conversion(const SaveSettings& settings,
                                                    const platform::HttpResponse& response) {
     if (!settings.gfm) {
