@@ -3,7 +3,6 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
-#include <libxml/xmlerror.h>
 #include <libxml/xmlversion.h>
 
 #include <climits>
@@ -14,29 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "libxml2_silence.hpp"
+
 namespace clip2md {
 
 namespace {
-
-void ignore_message(void*, const char*, ...) {}
-
-#if LIBXML_VERSION >= 21200
-void ignore_error(void*, const xmlError*) {}
-#else
-void ignore_error(void*, xmlErrorPtr) {}
-#endif
-
-// libxml2 reports what it tolerates on standard error unless told otherwise; the user of a
-// console program has no use for notes about a web page's malformed markup.
-void silence_libxml2() {
-    static const bool silenced = [] {
-        xmlInitParser();
-        xmlSetGenericErrorFunc(nullptr, ignore_message);
-        xmlSetStructuredErrorFunc(nullptr, ignore_error);
-        return true;
-    }();
-    (void)silenced;
-}
 
 struct ParserContextFree {
     void operator()(htmlParserCtxt* context) const { htmlFreeParserCtxt(context); }

@@ -1,8 +1,6 @@
 #include "page_charset.hpp"
 
 #include <algorithm>
-#include <array>
-#include <utility>
 
 #include "character_classes.hpp"
 #include "platform/charset.hpp"
@@ -14,15 +12,6 @@ namespace {
 
 constexpr std::string_view UTF8 = "utf-8";
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> WIDER_CHARSETS{{
-    {"utf8", "utf-8"},
-    {"gb2312", "gbk"},
-    {"x-gbk", "gbk"},
-    {"iso-8859-1", "windows-1252"},
-    {"latin1", "windows-1252"},
-    {"us-ascii", "windows-1252"},
-}};
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && character_classes::is_html_space(text.front())) {
@@ -36,22 +25,15 @@ std::string_view trim(std::string_view text) {
 
 std::string lower_ascii(std::string_view text) {
     std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    std::transform(lower.begin(), lower.end(), lower.begin(), character_classes::to_ascii_lower);
     return lower;
 }
 
+// A label this platform knows by the name of its charset, so that two labels of one charset
+// make one candidate; any other label as it is given, in lower case.
 std::string normalised_label(std::string_view label) {
-    std::string lower = lower_ascii(trim(label));
-    for (const auto& [name, wider] : WIDER_CHARSETS) {
-        if (lower == name) {
-            return std::string(wider);
-        }
-    }
-    return lower;
+    const std::string_view name = platform::charset_name(label);
+    return name.empty() ? lower_ascii(trim(label)) : std::string(name);
 }
 
 // The charset parameter of a Content-Type value such as «text/html; charset="GBK"», or "".

@@ -14,9 +14,9 @@ inline constexpr std::size_t CHARSET_DECLARATION_WINDOW = 8 * 1024;
 // The charsets to read a page in, best first, as lower-case labels: a UTF-8 byte-order mark
 // means "utf-8" alone; else the charset parameter of the Content-Type header, then the first
 // <meta charset=...> or <meta http-equiv="Content-Type" content="...; charset=..."> within the
-// first CHARSET_DECLARATION_WINDOW bytes, then "utf-8" (without duplicates). Labels that
-// browsers read as a larger charset are widened the same way ("gb2312" to "gbk", "iso-8859-1"
-// and "us-ascii" to "windows-1252").
+// first CHARSET_DECLARATION_WINDOW bytes, then "utf-8" (without duplicates). A label that the
+// platform knows is given as its charset's name, as browsers read labels ("gb2312" and "cp936" as
+// "gbk", "iso-8859-1" and "us-ascii" as "windows-1252"); others as given, in lower case.
 std::vector<std::string> charset_candidates(std::string_view bytes, std::string_view content_type);
 
 // Whether a Content-Type header value may announce a web page: any text type, XHTML, or no

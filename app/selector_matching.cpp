@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "character_classes.hpp"
+
 namespace clip2md {
 
 namespace {
@@ -29,12 +31,9 @@ struct ElementFacts {
     }
 };
 
-// The white space that separates class names: space, tab, carriage return and line feed, and
-// no other (not even form feed), the set that XPath's normalize-space() collapses, so that a
-// class matches where the usual XPath form of a class selector would match it.
-bool separates_classes(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+// Class names are separated by XPath's white space, which has no form feed, rather than HTML's:
+// a class matches where the usual XPath form of a class selector would match it.
+constexpr auto separates_classes = character_classes::is_xpath_space;
 
 bool has_class_token(std::string_view classes, std::string_view wanted) {
     std::size_t at = 0;

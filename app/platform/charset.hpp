@@ -21,6 +21,11 @@ class UnknownCharset : public std::runtime_error {
 // UnknownCharset for a name this platform cannot convert from.
 std::string decode_to_utf8(std::string_view bytes, std::string_view charset);
 
+// The lower-case name of the charset that a label names, ignoring case and surrounding white
+// space, as browsers read labels: "gbk" for "GB2312" or "cp936", "windows-1252" for "iso-8859-1"
+// or "us-ascii", "utf-8" for "utf8". Empty for a label that decode_to_utf8 does not know.
+std::string_view charset_name(std::string_view label);
+
 namespace detail {
 
 // What decode_to_utf8 gives, found the plain way: the whole text in one converter call, or, when

@@ -84,6 +84,8 @@ struct Label {
     const Charset* charset;
 };
 
+// Each charset's first label is its name: the one that pages are said to be in, whichever of its
+// labels they give.
 constexpr auto LABELS = std::to_array<Label>({
     {"utf-8", &UTF8},
     {"utf8", &UTF8},
@@ -178,9 +180,7 @@ constexpr auto LABEL_NAMES = [] {
     return names;
 }();
 
-}  // namespace
-
-const Charset* find_charset(std::string_view label) {
+const Label* find_label(std::string_view label) {
     while (!label.empty() && character_classes::is_html_space(label.front())) {
         label.remove_prefix(1);
     }
@@ -188,12 +188,17 @@ const Charset* find_charset(std::string_view label) {
         label.remove_suffix(1);
     }
     std::string lower(label);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    std::transform(lower.begin(), lower.end(), lower.begin(), character_classes::to_ascii_lower);
     const auto found = std::find_if(LABELS.begin(), LABELS.end(),
                                     [&](const Label& entry) { return entry.name == lower; });
-    return found == LABELS.end() ? nullptr : found->charset;
+    return found == LABELS.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+const Charset* find_charset(std::string_view label) {
+    const Label* found = find_label(label);
+    return found == nullptr ? nullptr : found->charset;
 }
 
 std::span<const std::string_view> charset_labels() {
@@ -201,3 +206,17 @@ std::span<const std::string_view> charset_labels() {
 }
 
 }  // namespace clip2md::platform::detail
+
+namespace clip2md::platform {
+
+std::string_view charset_name(std::string_view label) {
+    const detail::Label* found = detail::find_label(label);
+    if (found == nullptr) {
+        return {};
+    }
+    return std::find_if(detail::LABELS.begin(), detail::LABELS.end(),
+                        [&](const detail::Label& entry) { return entry.charset == found->charset; })
+        ->name;
+}
+
+}  // namespace clip2md::platform

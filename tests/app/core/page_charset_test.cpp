@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{"text/html; charset=GB2312", "", {"gbk", "utf-8"}},
         CharsetCase{"", "<meta charset=\"iso-8859-1\">", {"windows-1252", "utf-8"}},
         CharsetCase{"text/html; charset=utf8", "", {"utf-8"}},
+        // Two labels of one charset make one candidate.
+        CharsetCase{"text/html; charset=cp936", "<meta charset=\"GB_2312-80\">", {"gbk", "utf-8"}},
+        CharsetCase{"", "<meta charset=SJIS>", {"shift_jis", "utf-8"}},
         // A misspelt header label is kept as a candidate; decoding passes over it.
         CharsetCase{
             "text/html; charset=x-no-such", "<meta charset=gbk>", {"x-no-such", "gbk", "utf-8"}}));

@@ -120,6 +120,36 @@ TEST(DecodeToUtf8Charsets, EveryKnownLabelDecodesOnThisSystem) {
     }
 }
 
+TEST(CharsetNames, EveryLabelNamesItsOwnCharsetByAKnownLabel) {
+    for (const std::string_view label : detail::charset_labels()) {
+        const std::string_view name = charset_name(label);
+        EXPECT_EQ(detail::find_charset(name), detail::find_charset(label)) << label;
+        EXPECT_EQ(charset_name(name), name) << label;
+    }
+}
+
+TEST(CharsetNames, LabelsAreReadAsBrowsersReadThem) {
+    const struct {
+        std::string_view label;
+        std::string_view name;
+    } cases[] = {
+        {"GB2312", "gbk"},
+        {" cp936\t", "gbk"},
+        {"utf8", "utf-8"},
+        {"ISO-8859-1", "windows-1252"},
+        {"us-ascii", "windows-1252"},
+        {"latin5", "windows-1254"},
+        {"SJIS", "shift_jis"},
+        {"gb18030", "gb18030"},
+        {"x-no-such", ""},
+        {"utf 8", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(charset_name(c.label), c.name) << c.label;
+    }
+}
+
 TEST(DecodeToUtf8Charsets, DecodesLongPagesWhole) {
     // Far more output than one conversion step holds, with invalid bytes spread through it.
     std::string bytes;

@@ -2,8 +2,6 @@
 
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
-#include <libxml/xmlerror.h>
-#include <libxml/xmlversion.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
@@ -12,17 +10,11 @@
 #include <new>
 #include <stdexcept>
 
+#include "libxml2_silence.hpp"
+
 namespace clip2md::testing_support {
 
 namespace {
-
-void ignore_message(void*, const char*, ...) {}
-
-#if LIBXML_VERSION >= 21200
-void ignore_error(void*, const xmlError*) {}
-#else
-void ignore_error(void*, xmlErrorPtr) {}
-#endif
 
 struct DocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
@@ -91,8 +83,7 @@ std::string css_to_xpath(const CssSelector& selector) {
 
 std::optional<std::string> dom_select_first(std::string_view utf8_html,
                                             const CssSelector& selector) {
-    xmlSetGenericErrorFunc(nullptr, ignore_message);
-    xmlSetStructuredErrorFunc(nullptr, ignore_error);
+    silence_libxml2();
     if (utf8_html.size() > static_cast<std::size_t>(INT_MAX)) {
         throw std::length_error("the page is too large to parse");
     }
