@@ -79,19 +79,21 @@ int main(int argc, char** argv) {
     }
     const std::string argument = files.empty() ? "-" : files.front();
 
-    std::string html;
-    if (argument == "-") {
-        if (!read_all(stdin, html))
-            return fail("cannot read standard input");
+    std::string read_html;
+    std::string_view html;
+    std::FILE* const in = argument == "-" ? stdin : quorvel_cli::open_for_reading(argument);
+    if (in == nullptr)
+        return fail(argument + ": " + std::strerror(errno));
+    if (const std::optional<std::string_view> mapped = quorvel_cli::map_rest_of_file(in)) {
+        html = *mapped;
+        quorvel_cli::prepare_working_memory(html.size());
+    } else if (read_all(in, read_html)) {
+        html = read_html;
     } else {
-        std::FILE* file = quorvel_cli::open_for_reading(argument);
-        if (file == nullptr)
-            return fail(argument + ": " + std::strerror(errno));
-        const bool read = read_all(file, html);
-        std::fclose(file);
-        if (!read)
-            return fail(argument + ": read error");
+        return fail(argument == "-" ? "cannot read standard input" : argument + ": read error");
     }
+    if (in != stdin)
+        std::fclose(in);
 
     std::string markdown;
     try {

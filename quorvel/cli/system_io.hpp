@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvel_cli {
@@ -22,6 +24,14 @@ std::FILE* open_for_reading(const std::string& utf8_name);
 
 // The size of the regular file that file reads, or 0 when it is none (a pipe, a terminal).
 std::size_t regular_file_size(std::FILE* file);
+
+// The rest of the regular file that file reads, from its current position to its end, mapped
+// into memory for reading, and the file's position moved to its end as reading it would have; so
+// the bytes reach the conversion without being copied into fresh memory. nullopt where file is
+// not a regular file, has nothing left, or cannot be mapped: the caller reads it instead. The
+// mapping lasts as long as the process. A file that shrinks while it is mapped ends the program
+// with a message on standard error and exit status 1.
+std::optional<std::string_view> map_rest_of_file(std::FILE* file);
 
 // Sets up the memory that converting input_size bytes will use, so that it is touched in few
 // first-time page faults: a fresh process pays for each page it touches first, and on virtual

@@ -81,7 +81,14 @@ std::size_t regular_file_size(std::FILE* file) {
     return static_cast<std::size_t>(status.st_size);
 }
 
+// Files are read into memory here: mapping them would be a second way of reading input, kept
+// for a system on which nothing times the filter.
+std::optional<std::string_view> map_rest_of_file(std::FILE*) {
+    return std::nullopt;
+}
+
 // Windows gives large pages only to a process holding a privilege that users do not have.
+
 void prepare_working_memory(std::size_t) {}
 
 }  // namespace quorvel_cli
