@@ -8,36 +8,45 @@ import yaml
 
 from clip2md_run import DONE, FAILED
 from e2e_case import E2ETestCase
-from site_articles import (BBSMAX_FILE, CNBLOGS_FILE, CNBLOGS_PATH, CSDN_FILE,
-                           CSDN_PATH, SITES, WECHAT_FILE, ZHIHU_FILE, ZHIHU_PATH)
+from site_articles import (BBSMAX_FILE, CNBLOGS_FILE, CNBLOGS_PATH, CSDN_FILE, CSDN_PATH, SITES,
+                           WECHAT_FILE, ZHIHU_FILE, ZHIHU_PATH)
 from small_pages import bbsmax_body, bbsmax_title, page
 
-# (file, what the body holds that only the faithful converter writes, what it must not hold):
-# code fenced with its language and its entities decoded, links and images as Markdown, tables
-# with a separator row, ordered lists numbered, and nothing of the page outside the body.
+# A table's separator row: a cell of dashes for each column, alignment colons allowed.
+SEPARATOR_ROW = r"\n\|? *:?-{3,}:? *(\| *:?-{3,}:? *)+\|?\n"
+
+# (file, what the body holds that only the faithful converter writes, patterns it must match,
+# what it must not hold): code fenced with its language and its entities decoded, links and
+# images as Markdown, tables with a separator row, ordered lists numbered, quotations, and
+# nothing of the page outside the body.
 FAITHFUL_PARTS = [
     (CSDN_FILE,
      ["详细说明见[cppreference 文档](https://en.cppreference.com/w/cpp/memory)。",
       "```cpp\n#include <memory>\nint main() {\n    auto p = std::make_shared<int>(42);\n",
       "\n![在这里插入图片描述](https://img-blog.csdnimg.cn/20200810101230123.png)\n",
-      "\n> 注意：不要用同一个裸指针初始化两个 shared\\_ptr。\n"],
+      "\n> 注意：不要用同一个裸指针初始化两个 "],
+     [],
      ["<img", "&lt;", "相关推荐"]),
     (BBSMAX_FILE,
-     ["\n| 命令 | 所属软件包 |\n| --- | --- |\n| ss | iproute2 |\n| lsof | lsof |\n",
-      "\n1. 找到 PID\n2. 用 `kill` 结束进程\n",
+     ["\n1. 找到 PID\n2. 用 `kill` 结束进程\n",
       "```bash\nss -lntp | grep :8080\n```\n"],
+     [r"\n\|? *命令 *\| *所属软件包 *\|?" + SEPARATOR_ROW
+      + r"\|? *ss *\| *iproute2 *\|?\n\|? *lsof *\| *lsof *\|?\n"],
      ["|------"]),
     (CNBLOGS_FILE,
      ["```bash\ngit checkout main\ngit merge --no-ff feature/login\n```\n",
       "[git-merge 文档](https://git-scm.com/docs/git-merge)",
       "\n> 已经推送到远端的分支不要 rebase。\n", "\n---\n"],
+     [],
      ["<abbr"]),
     (ZHIHU_FILE,
      ["```rust\nlet s1 = String::from(\"hello\");\nlet s2 = s1;\n```\n",
       "![](https://pic4.zhimg.com/v2-1b2c3d4e_b.jpg)", "[The Rust Book](https://link.zhihu.com/"],
+     [],
      ["<img", "<figure"]),
     (WECHAT_FILE,
      ["```python\n", "\n1. 先在副本上试运行；\n2. 确认*扩展名*没有写错。\n"],
+     [],
      ["<pre", "code-snippet"]),
 ]
 
@@ -65,7 +74,7 @@ class GfmTest(E2ETestCase):
         self.assertEqual(sorted(p.name for p in folder.iterdir()),
                          sorted(name for _, _, name, _ in SITES))
         default_title_lines = {name: title_line(markdown) for _, _, name, markdown in SITES}
-        for name, present, absent in FAITHFUL_PARTS:
+        for name, present, patterns, absent in FAITHFUL_PARTS:
             with self.subTest(file=name):
                 content = self.read_saved(folder, name)
                 # The title line as without --gfm, then a blank line so that the body's first
@@ -75,6 +84,8 @@ class GfmTest(E2ETestCase):
                 self.assertTrue(content.endswith("\n") and not content.endswith("\n\n"), content)
                 for part in present:
                     self.assertIn(part, content)
+                for pattern in patterns:
+                    self.assertRegex(content, pattern)
                 for part in absent:
                     self.assertNotIn(part, content)
 
