@@ -4,9 +4,10 @@
 // clean-up, the conversion to Markdown and the writing of the file into a temporary folder.
 //
 // Every phase gets its input from the phases before it, run once before any timing; "extract"
-// is decoding through conversion in one call, as the program makes it, and "whole" is one article
-// from download to file. All figures are wall-clock time, since the download waits on the server
-// thread. bytes_per_second is page bytes per second, whatever the phase's own input.
+// is decoding through conversion in one call, as the program makes it ("extract_gfm" the same with
+// the faithful converter fed in the pass over the page, as clip2md --gfm makes it), and "whole" is
+// one article from download to file. All figures are wall-clock time, since the download waits on
+// the server thread. bytes_per_second is page bytes per second, whatever the phase's own input.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -188,11 +189,14 @@ void time_write(benchmark::State& state, const PagePhases* phases,
     count_page_bytes(state, *phases);
 }
 
-void time_extract(benchmark::State& state, const PagePhases* phases) {
+void time_extract(benchmark::State& state, const PagePhases* phases, bool gfm) {
+    const std::optional<quorvel::GfmOptions> conversion =
+        gfm ? std::optional(quorvel::GfmOptions{.base_url = phases->url, .image_address = {}})
+            : std::nullopt;
     for (auto _ : state) {
         const clip2md::Article article =
             clip2md::extract_article(phases->response.body, phases->response.content_type,
-                                     phases->ccs_head, phases->css_text);
+                                     phases->ccs_head, phases->css_text, {}, conversion);
         benchmark::DoNotOptimize(article.markdown.data());
     }
     count_page_bytes(state, *phases);
@@ -226,7 +230,8 @@ void register_phases(std::string_view page_name, const PagePhases& phases,
     add("4_clean_up", time_clean_up);
     add("5_convert", time_convert);
     add("6_write", time_write, &folder);
-    add("extract", time_extract);
+    add("extract", time_extract, false);
+    add("extract_gfm", time_extract, true);
     add("whole", time_whole, &folder);
 }
 
