@@ -36,8 +36,7 @@ void GfmWriter::State::start(std::string_view name, Attributes attributes) {
         if (kind == ElementKind::details) {
             ++details_depth;
         }
-        frames.push_back(
-            {kind == ElementKind::details ? std::uint32_t{ENDS_DETAILS} : std::uint32_t{0}});
+        frames.push(kind == ElementKind::details ? std::uint32_t{ENDS_DETAILS} : std::uint32_t{0});
         return;
     }
     if (in_math) {
@@ -46,12 +45,12 @@ void GfmWriter::State::start(std::string_view name, Attributes attributes) {
             capturing_tex = true;
             flags |= ENDS_TEX_CAPTURE;
         }
-        frames.push_back({flags});
+        frames.push(flags);
         return;
     }
     if (code != Code::none) {
         start_in_code(kind, attributes, flags);
-        frames.push_back({flags});
+        frames.push(flags);
         return;
     }
     if (has_class(classes, "ztext-math")) {
@@ -74,7 +73,7 @@ void GfmWriter::State::start(std::string_view name, Attributes attributes) {
                 ? attribute(attributes, "type")->find("mode=display") != std::string_view::npos
                 : display_wrappers > 0 || attribute(attributes, "display").value_or("") == "block";
         tex.clear();
-        frames.push_back({ENDS_MATH});
+        frames.push(ENDS_MATH);
         return;
     }
     if (has_class(classes, "katex-display")) {
@@ -196,7 +195,7 @@ void GfmWriter::State::start(std::string_view name, Attributes attributes) {
         case ElementKind::dropped:
             break;
     }
-    frames.push_back({flags});
+    frames.push(flags);
 }
 
 void GfmWriter::State::end(std::string_view name) {
@@ -207,8 +206,7 @@ void GfmWriter::State::end(std::string_view name) {
     if (frames.empty()) {
         return;
     }
-    const std::uint32_t flags = frames.back().flags;
-    frames.pop_back();
+    const std::uint32_t flags = frames.pop();
     if (recording() && !(flags & ENDS_TABLE) && !name.empty()) {
         append_end_tag(record, name);
     }

@@ -38,9 +38,13 @@ void GfmWriter::State::append_word(std::string_view word) {
 }
 
 void GfmWriter::State::write_word(std::string_view word) {
-    // Most words have nothing waiting before them.
-    if (segment != Segment::none && pending_breaks == 0 && !pending_space && openers_pending == 0 &&
+    // Most words have at most a space waiting before them, and no span or closer to settle.
+    if (segment != Segment::none && pending_breaks == 0 && openers_pending == 0 &&
         closer_run.empty()) {
+        if (pending_space && !at_segment_start && !at_line_start) {
+            out += ' ';
+        }
+        pending_space = false;
         append_word(word);
         at_segment_start = false;
         return;
@@ -84,9 +88,54 @@ bool GfmWriter::State::first_pending_is_delimited() const {
     return false;
 }
 
+bool GfmWriter::State::plain_text_follows() const {
+    return segment != Segment::none && pending_breaks == 0 && openers_pending == 0 &&
+           closer_run.empty() && !at_line_start;
+}
+
 void GfmWriter::State::write_text(std::string_view content) {
-    split_at_white_space(
-        content, [&] { pending_space = true; }, [&](std::string_view word) { write_word(word); });
+    std::size_t i = 0;
+    while (i < content.size()) {
+        if (is_html_space(content[i])) {
+            while (i < content.size() && is_html_space(content[i])) {
+                ++i;
+            }
+            pending_space = true;
+            continue;
+        }
+        if (!plain_text_follows()) {
+            std::size_t end = i + 1;
+            while (end < content.size() && !is_html_space(content[end])) {
+                ++end;
+            }
+            write_word(content.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        // The usual case, inside a paragraph with nothing waiting but a space: words and the
+        // single spaces between them go out as they are, in one piece up to the next byte
+        // that needs an escape or white space that collapses.
+        if (pending_space && !at_segment_start) {
+            out += ' ';
+        }
+        pending_space = false;
+        at_segment_start = false;
+        const bool heading = segment == Segment::heading;
+        std::size_t run = i;
+        while (i < content.size()) {
+            const unsigned char c = static_cast<unsigned char>(content[i]);
+            if (ESCAPED_IN_TEXT[c] || (c == '#' && heading)) {
+                out.append(content.substr(run, i - run));
+                out += '\\';
+                run = i;
+            } else if (is_html_space(content[i]) &&
+                       (c != ' ' || i + 1 == content.size() || is_html_space(content[i + 1]))) {
+                break;
+            }
+            ++i;
+        }
+        out.append(content.substr(run, i - run));
+    }
 }
 
 // Prepares for content other than text (an image, a code span, a formula, an opener of

@@ -11,6 +11,7 @@
 
 #include "attributes.hpp"
 #include "element_kinds.hpp"
+#include "frame_stack.hpp"
 #include "markdown_chars.hpp"
 #include "quorvel/gfm.hpp"
 #include "table_layout.hpp"
@@ -41,10 +42,6 @@ enum FrameFlag : std::uint32_t {
     ENDS_DISPLAY_MATH = 1 << 14,  // KaTeX's display wrapper
     ENDS_CAPTION = 1 << 15,       // the caption of that table
     ENDS_LIST_ITEM = 1 << 16,
-};
-
-struct Frame {
-    std::uint32_t flags;
 };
 
 enum class SpanKind : std::uint8_t { emphasis, strong, strikethrough, link, kept_html };
@@ -113,7 +110,7 @@ struct GfmWriter::State {
     GfmOptions options;
     std::string out;
 
-    std::vector<gfm::Frame> frames;
+    gfm::FrameStack frames;
     std::size_t skipped_depth = 0;  // inside a dropped element
     std::size_t inline_only = 0;    // inside headings, links and cells
     std::vector<gfm::Container> containers;
@@ -202,6 +199,7 @@ struct GfmWriter::State {
     void append_word(std::string_view word);
     void write_word(std::string_view word);
     bool first_pending_is_delimited() const;
+    bool plain_text_follows() const;
     void write_text(std::string_view content);
     bool begin_markup();
     void end_markup();

@@ -2,6 +2,7 @@
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlversion.h>
 
@@ -55,9 +56,15 @@ struct ContextFree {
 struct HtmlParser::State {
     HtmlEventSink& sink;
     std::unique_ptr<htmlParserCtxt, ContextFree> context;
-    // The names of the elements reported open, innermost last. libxml2 keeps its names in its
-    // dictionary for the life of the parser, so the pointers stay valid.
-    std::vector<const xmlChar*> open;
+    // The names of the elements reported open, innermost last, as runs of one name: a page
+    // that opens the same element again and again without closing it (thousands of <h1> or
+    // <pre>) costs one entry, not one per element. libxml2 keeps its names in its dictionary
+    // for the life of the parser, so the pointers stay valid.
+    struct OpenRun {
+        const xmlChar* name;
+        std::size_t count;
+    };
+    std::vector<OpenRun> open;
     std::vector<HtmlAttribute> attributes;
     // The end of the last piece from its last "<" on, when no ">" followed. libxml2's push
     // parser misreads a tag split between pieces in places (an end tag of a script cut after
@@ -93,9 +100,19 @@ struct HtmlParser::State {
         }
     }
 
+    void push_open(const xmlChar* name) {
+        if (!open.empty() && view(open.back().name) == view(name)) {
+            ++open.back().count;
+        } else {
+            open.push_back({name, 1});
+        }
+    }
+
     void close_innermost() {
-        const xmlChar* const name = open.back();
-        open.pop_back();
+        const xmlChar* const name = open.back().name;
+        if (--open.back().count == 0) {
+            open.pop_back();
+        }
         sink.end_element(view(name));
     }
 
@@ -110,7 +127,7 @@ struct HtmlParser::State {
                 }
                 state.attributes.push_back(attribute);
             }
-            state.open.push_back(name);
+            state.push_open(name);
             state.sink.start_element(view(name), state.attributes);
         });
     }
@@ -123,14 +140,16 @@ struct HtmlParser::State {
         state.guarded([&] {
             const auto match =
                 std::find_if(state.open.rbegin(), state.open.rend(),
-                             [&](const xmlChar* open) { return view(open) == view(name); });
+                             [&](const OpenRun& run) { return view(run.name) == view(name); });
             if (match == state.open.rend()) {
                 return;
             }
-            const std::size_t depth = state.open.size() - 1 - (match - state.open.rbegin());
-            while (state.open.size() > depth) {
+            // The runs inside the matching one close whole, then one element of it.
+            const std::size_t runs_kept = state.open.size() - (match - state.open.rbegin());
+            while (state.open.size() > runs_kept) {
                 state.close_innermost();
             }
+            state.close_innermost();
         });
     }
 
@@ -165,10 +184,22 @@ struct HtmlParser::State {
         return handler;
     }
 
+    // Drops the input that libxml2 has parsed. Its push parser drops it by itself only in
+    // the middle of text, so a page of nothing but tags (thousands of "<p >") would otherwise
+    // be kept whole in its buffer. Later versions drop it as they go.
+    void drop_parsed_input() {
+#if LIBXML_VERSION < 21100
+        if (context->input != nullptr) {
+            xmlParserInputShrink(context->input);
+        }
+#endif
+    }
+
     void parse(std::string_view piece, bool last) {
         while (!piece.empty() && !stopped) {
             const std::size_t length = std::min(piece.size(), LARGEST_CHUNK);
             htmlParseChunk(context.get(), piece.data(), static_cast<int>(length), 0);
+            drop_parsed_input();
             piece.remove_prefix(length);
         }
         if (last && !stopped) {
