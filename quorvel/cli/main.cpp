@@ -24,10 +24,12 @@ constexpr std::string_view USAGE =
     "  --base URL  with --gfm: resolve relative links and images against URL\n";
 
 // Reads straight into the string's own buffer. A regular file (named, or on standard input) is
-// read with one allocation of its size; a pipe grows the buffer by doubling.
-bool read_all(std::FILE* in, std::string& out) {
+// read with one allocation of its size; a pipe grows the buffer by doubling. prepare_memory: the
+// working memory for the conversion is set up first.
+bool read_all(std::FILE* in, std::string& out, bool prepare_memory) {
     const std::size_t size_hint = quorvel_cli::regular_file_size(in);
-    quorvel_cli::prepare_working_memory(size_hint);
+    if (prepare_memory)
+        quorvel_cli::prepare_working_memory(size_hint);
     std::size_t size = 0;
     out.resize(std::max<std::size_t>(size_hint + 1, 1 << 16));
     while (true) {
@@ -79,6 +81,10 @@ int main(int argc, char** argv) {
     }
     const std::string argument = files.empty() ? "-" : files.front();
 
+    // The working memory is set up in huge pages for the table-driven converter only, which uses
+    // several times the input. The faithful writer needs little beside its input and output,
+    // and huge pages would make resident more than it ever touches.
+    const bool prepare_memory = !gfm;
     std::string read_html;
     std::string_view html;
     std::FILE* const in = argument == "-" ? stdin : quorvel_cli::open_for_reading(argument);
@@ -86,8 +92,9 @@ int main(int argc, char** argv) {
         return fail(argument + ": " + std::strerror(errno));
     if (const std::optional<std::string_view> mapped = quorvel_cli::map_rest_of_file(in)) {
         html = *mapped;
-        quorvel_cli::prepare_working_memory(html.size());
-    } else if (read_all(in, read_html)) {
+        if (prepare_memory)
+            quorvel_cli::prepare_working_memory(html.size());
+    } else if (read_all(in, read_html, prepare_memory)) {
         html = read_html;
     } else {
         return fail(argument == "-" ? "cannot read standard input" : argument + ": read error");
