@@ -27,6 +27,18 @@ std::string h1_repeated() {
     return make_repeated("<h1>", MEGABYTE);
 }
 
+// The same at ten times the size: an HTML parser nests these elements ever deeper, so whatever
+// a converter keeps per open element shows in its peak memory.
+std::string pre_repeated_10mb() {
+    return make_repeated("<pre>", 10 * MEGABYTE);
+}
+std::string p_with_space_repeated_10mb() {
+    return make_repeated("<p >", 10 * MEGABYTE);
+}
+std::string h1_repeated_10mb() {
+    return make_repeated("<h1>", 10 * MEGABYTE);
+}
+
 // Very many small elements: stresses keeping the found elements free of enclosed ones.
 std::string tiny_paragraphs() {
     return make_tiny_paragraphs(200'000);
@@ -50,6 +62,9 @@ constexpr std::array CORPUS{
     CorpusInput{"hostile_tiny_paragraphs", InputKind::hostile, tiny_paragraphs},
     CorpusInput{"hostile_nested_blockquotes", InputKind::hostile, nested_blockquotes},
     CorpusInput{"hostile_unclosed_links", InputKind::hostile, unclosed_links},
+    CorpusInput{"hostile_pre_10mb", InputKind::hostile, pre_repeated_10mb},
+    CorpusInput{"hostile_p_space_10mb", InputKind::hostile, p_with_space_repeated_10mb},
+    CorpusInput{"hostile_h1_10mb", InputKind::hostile, h1_repeated_10mb},
 };
 
 }  // namespace
