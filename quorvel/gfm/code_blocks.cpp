@@ -30,7 +30,16 @@ void GfmWriter::State::write_inline_code(std::string_view code) {
         return;
     }
     const std::string fence(longest_backtick_run(collapsed) + 1, '`');
-    const bool padded = collapsed.front() == '`' || collapsed.back() == '`';
+    // In the text of a link, a "]:" in the code would end the link's "[" as the label of a link
+    // reference definition when the link starts a paragraph, since a reader looks for those
+    // before it looks for code. With a space before the closing backtick whatever follows the
+    // "]:" is no longer a definition's destination alone on its line; a reader strips the
+    // padding again.
+    const bool in_link = std::any_of(spans.begin(), spans.end(), [](const Span& s) {
+        return s.kind == SpanKind::link && s.active;
+    });
+    const bool padded = collapsed.front() == '`' || collapsed.back() == '`' ||
+                        (in_link && collapsed.find("]:") != std::string::npos);
     out += fence;
     out += padded ? " " : "";
     out += collapsed;

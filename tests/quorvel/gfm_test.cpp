@@ -132,6 +132,16 @@ const Case INLINES[] = {
      "p(x<sup>2</sup>y<sub>i</sub><kbd>K</kbd>)"},
     {"link around blocks flattened", "<a href=\"u\"><div><p>a</p><p>b</p></div></a>",
      "p(a[u](a b))"},
+    // The "]" in the code would close the link's "[" as the label of a link reference
+    // definition, which only a paragraph's first line can hold.
+    {"code holding ]: at the start of a paragraph's link",
+     "<p><a href=\"u\"><code>_]:x</code></a></p>", "p(a[u](`_]:x`))"},
+    {"code holding ]: with a title after it", "<p><a href=\"u\"><code>a]:b 'c'</code></a></p>",
+     "p(a[u](`a]:b 'c'`))"},
+    {"code holding ]: at the start of a list item's link",
+     "<ul><li><a href=\"(u)\"><code>a]:b</code> c</a></li></ul>", "ul(li(p(a[(u)](`a]:b` c))))"},
+    {"code holding ]: at the start of a quoted link",
+     "<blockquote><a href=\"u\"><code>.]:。</code></a></blockquote>", "q(p(a[u](`.]:。`)))"},
 };
 
 const Case TEXT[] = {
