@@ -12,6 +12,7 @@
 #include "page_charset.hpp"
 #include "page_selection.hpp"
 #include "title_filter.hpp"
+#include "working_memory.hpp"
 
 namespace clip2md {
 
@@ -19,6 +20,12 @@ namespace {
 
 // Where the body selector goes among the selectors, after the title's.
 constexpr std::size_t BODY = 1;
+
+// About what the pass over a page touches besides the page itself: libxml2's copy of it, the
+// body as written, cleaned and converted, and the converter's working memory. The faithful
+// writer touches little beside the page and its output, and is left without: huge pages would
+// make resident more than it ever touches.
+constexpr std::size_t PASS_MEMORY_PER_PAGE_BYTE = 4;
 
 }  // namespace
 
@@ -29,6 +36,7 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
     if (!may_be_html(content_type)) {
         throw ArticleError(ArticleFailure::not_html, std::string(content_type));
     }
+    const working_memory::Scope memory(gfm ? 0 : PASS_MEMORY_PER_PAGE_BYTE * page_bytes.size());
     std::vector<CssSelector> selectors = {parse_css_selector(std::string(ccs_head) + "::text"),
                                           parse_css_selector(css_text)};
     for (const std::string_view selector : text_selectors) {

@@ -12,6 +12,7 @@
 #include "quorvel/gfm.hpp"
 #include "quorvel/quorvel.hpp"
 #include "system_io.hpp"
+#include "working_memory.hpp"
 
 namespace {
 
@@ -23,13 +24,17 @@ constexpr std::string_view USAGE =
     "  --gfm       write CommonMark with GitHub tables, keeping the page's structure\n"
     "  --base URL  with --gfm: resolve relative links and images against URL\n";
 
+// About what a conversion touches, the input included: the Markdown, the matches and the
+// converter's working copies.
+constexpr std::size_t CONVERSION_MEMORY_PER_INPUT_BYTE = 4;
+
 // Reads straight into the string's own buffer. A regular file (named, or on standard input) is
 // read with one allocation of its size; a pipe grows the buffer by doubling. prepare_memory: the
 // working memory for the conversion is set up first.
 bool read_all(std::FILE* in, std::string& out, bool prepare_memory) {
     const std::size_t size_hint = quorvel_cli::regular_file_size(in);
     if (prepare_memory)
-        quorvel_cli::prepare_working_memory(size_hint);
+        working_memory::prepare(CONVERSION_MEMORY_PER_INPUT_BYTE * size_hint);
     std::size_t size = 0;
     out.resize(std::max<std::size_t>(size_hint + 1, 1 << 16));
     while (true) {
@@ -93,7 +98,7 @@ int main(int argc, char** argv) {
     if (const std::optional<std::string_view> mapped = quorvel_cli::map_rest_of_file(in)) {
         html = *mapped;
         if (prepare_memory)
-            quorvel_cli::prepare_working_memory(html.size());
+            working_memory::prepare(CONVERSION_MEMORY_PER_INPUT_BYTE * html.size());
     } else if (read_all(in, read_html, prepare_memory)) {
         html = read_html;
     } else {

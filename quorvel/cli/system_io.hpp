@@ -33,10 +33,4 @@ std::size_t regular_file_size(std::FILE* file);
 // with a message on standard error and exit status 1.
 std::optional<std::string_view> map_rest_of_file(std::FILE* file);
 
-// Sets up the memory that converting input_size bytes will use, so that it is touched in few
-// first-time page faults: a fresh process pays for each page it touches first, and on virtual
-// machines that costs more than the conversion itself. Does nothing where the system offers no
-// such choice.
-void prepare_working_memory(std::size_t input_size);
-
 }  // namespace quorvel_cli

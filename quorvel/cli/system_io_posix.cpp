@@ -4,13 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdint>
-#include <cstdlib>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "system_io.hpp"
 
 namespace quorvel_cli {
@@ -70,37 +63,5 @@ std::optional<std::string_view> map_rest_of_file(std::FILE* file) {
     const auto skipped = static_cast<std::size_t>(position - start);
     return std::string_view(static_cast<const char*>(mapped) + skipped, length - skipped);
 }
-
-#if defined(__GLIBC__)
-
-// The input, the Markdown and the converter's working memory all come from malloc's main heap,
-// grown once to their expected size and asked to be backed by huge pages: each fault then maps
-// 2 MiB instead of 4 KiB. Large blocks are kept out of separate mappings (which would each be
-// faulted in page by page) and freed memory stays in the heap for the next allocation.
-void prepare_working_memory(std::size_t input_size) {
-    constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
-    // Below a huge page of work the savings are too small to be worth the rounding up.
-    if (input_size < HUGE_PAGE / 4)
-        return;
-    const std::size_t expected = 4 * input_size + HUGE_PAGE;
-    if (mallopt(M_MMAP_THRESHOLD, 1 << 30) == 0 || mallopt(M_TRIM_THRESHOLD, 1 << 30) == 0)
-        return;
-    // Growing the heap and giving the room back writes only the block's header.
-    void* room = std::malloc(expected);
-    if (room == nullptr)
-        return;
-    const auto start = reinterpret_cast<std::uintptr_t>(room);
-    std::free(room);
-    const auto first = (start + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(HUGE_PAGE - 1);
-    if (first < end)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-}
-
-#else
-
-void prepare_working_memory(std::size_t) {}
-
-#endif
 
 }  // namespace quorvel_cli

@@ -87,8 +87,4 @@ std::optional<std::string_view> map_rest_of_file(std::FILE*) {
     return std::nullopt;
 }
 
-// Windows gives large pages only to a process holding a privilege that users do not have.
-
-void prepare_working_memory(std::size_t) {}
-
 }  // namespace quorvel_cli
