@@ -96,4 +96,56 @@ std::string unexpected_failure_message(std::string_view detail) {
     return failure_line("出现意外错误", detail);
 }
 
+std::string image_download_cause(platform::HttpFailure failure) {
+    switch (failure) {
+        case platform::HttpFailure::bad_address:
+            return "图片网址无效";
+        case platform::HttpFailure::unsupported_scheme:
+            return "图片被重定向到不支持的协议";
+        case platform::HttpFailure::connect:
+            return "无法连接到图片所在的网站";
+        case platform::HttpFailure::tls:
+            return "图片网站的安全连接失败";
+        case platform::HttpFailure::timeout:
+            return "下载图片超时";
+        case platform::HttpFailure::too_many_redirects:
+            return "图片重定向次数过多";
+        case platform::HttpFailure::too_large:
+            return "图片超过 20 MiB";
+        case platform::HttpFailure::transfer:
+            break;
+    }
+    return "下载图片出错";
+}
+
+std::string image_status_cause(long http_status) {
+    return "服务器没有给出图片（HTTP " + std::to_string(http_status) + "）";
+}
+
+std::string image_type_cause(std::string_view content_type) {
+    // The type is the server's text: only so much of it, and no control characters, which
+    // could move the cursor or recolour the console.
+    constexpr std::size_t SHOWN_LENGTH = 60;
+    std::string shown;
+    for (const char c : content_type.substr(0, SHOWN_LENGTH)) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
+            shown += c;
+        }
+    }
+    std::string cause = "下载的内容不是图片";
+    if (!shown.empty()) {
+        cause += "（";
+        cause += shown;
+        cause += "）";
+    }
+    return cause;
+}
+
+std::string image_write_cause(std::string_view reason) {
+    std::string cause = "无法保存图片文件（";
+    cause += reason;
+    cause += "）";
+    return cause;
+}
+
 }  // namespace clip2md

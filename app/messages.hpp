@@ -32,4 +32,16 @@ std::string unexpected_failure_message(std::string_view detail);
 // For a site that answered with a verification page instead of the article.
 std::string verification_required_message();
 
+// Why one image of an article was not saved, in a few words.
+inline constexpr std::string_view IMAGE_NOT_HTTP = "图片地址不是 http 或 https 网址";
+inline constexpr std::string_view IMAGE_OVER_COUNT_LIMIT = "超过每篇文章 300 张图片的上限";
+inline constexpr std::string_view IMAGE_EMPTY = "图片是空的";
+std::string image_download_cause(platform::HttpFailure failure);
+// The server answered with a status other than a success (2xx).
+std::string image_status_cause(long http_status);
+// The answer was not an image; content_type is what it said it was ("" for nothing).
+std::string image_type_cause(std::string_view content_type);
+// The image could not be written to its folder; reason is the system's.
+std::string image_write_cause(std::string_view reason);
+
 }  // namespace clip2md

@@ -5,13 +5,9 @@
 #include <string_view>
 
 #include "save_settings.hpp"
+#include "user_agent.hpp"
 
 namespace clip2md {
-
-// The User-Agent header sent with every download, the one a desktop browser sends.
-inline constexpr std::string_view USER_AGENT =
-    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
-    "Chrome/84.0.4147.105 Safari/537.36 Edg/84.0.522.52";
 
 // Where a page names its author and its time of publication (see sites.hpp); read only for
 // front matter.

@@ -1,111 +1,17 @@
 // HTTP(S) GET through libcurl, the same on every system.
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
-#include <new>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 
-#include "platform/environment.hpp"
+#include "platform/curl_transfer.hpp"
 #include "platform/http.hpp"
 
 namespace clip2md::platform {
 namespace {
 
 constexpr curl_off_t BODY_LIMIT = curl_off_t{64} << 20;
-constexpr long REDIRECT_LIMIT = 10;
-constexpr char ALLOWED_SCHEMES[] = "http,https";
-
-// Time limits in seconds. A transfer that moves fewer than STALL_SPEED bytes per second over
-// STALL_WINDOW seconds counts as stalled, so no server can hold the program for long.
-constexpr long CONNECT_LIMIT = 15;
-constexpr long STALL_WINDOW = 20;
-constexpr long STALL_SPEED = 100;
-constexpr long TOTAL_LIMIT = 60;
-
-// Lets tests shorten every time limit to this many seconds; it can only lower them.
-constexpr char TIME_LIMIT_VARIABLE[] = "CLIP2MD_TEST_HTTP_TIME_LIMIT";
-
-long capped(long seconds) {
-    const std::optional<std::string> text = environment_variable(TIME_LIMIT_VARIABLE);
-    if (!text) {
-        return seconds;
-    }
-    char* end = nullptr;
-    const long cap = std::strtol(text->c_str(), &end, 10);
-    return end != text->c_str() && *end == '\0' && cap > 0 ? std::min(seconds, cap) : seconds;
-}
-
-void initialise_curl_once() {
-    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (result != CURLE_OK) {
-        throw HttpError(HttpFailure::transfer,
-                        std::string("libcurl could not start: ") + curl_easy_strerror(result));
-    }
-}
-
-struct EasyCleanup {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-struct ListCleanup {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-struct UrlCleanup {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-struct StringCleanup {
-    void operator()(char* text) const { curl_free(text); }
-};
-using Easy = std::unique_ptr<CURL, EasyCleanup>;
-using HeaderList = std::unique_ptr<curl_slist, ListCleanup>;
-using Url = std::unique_ptr<CURLU, UrlCleanup>;
-using CurlString = std::unique_ptr<char, StringCleanup>;
-
-// The address as libcurl will request it: https when it names no scheme, and refused unless
-// it is a well-formed http or https URL.
-std::string checked_url(const std::string& address) {
-    const Url url(curl_url());
-    if (!url) {
-        throw std::bad_alloc();
-    }
-    if (curl_url_set(url.get(), CURLUPART_URL, address.c_str(), CURLU_DEFAULT_SCHEME) !=
-        CURLUE_OK) {
-        throw HttpError(HttpFailure::bad_address, "not a valid address: " + address);
-    }
-    char* part = nullptr;
-    curl_url_get(url.get(), CURLUPART_SCHEME, &part, 0);
-    const CurlString scheme(part);
-    if (!scheme ||
-        (std::string_view(scheme.get()) != "http" && std::string_view(scheme.get()) != "https")) {
-        throw HttpError(HttpFailure::bad_address, "not an http or https address: " + address);
-    }
-    part = nullptr;
-    curl_url_get(url.get(), CURLUPART_URL, &part, 0);
-    const CurlString whole(part);
-    if (!whole) {
-        throw HttpError(HttpFailure::bad_address, "not a valid address: " + address);
-    }
-    return whole.get();
-}
-
-HeaderList header_list(const HttpHeaders& headers) {
-    HeaderList list;
-    for (const auto& [name, value] : headers) {
-        // "Name;" is libcurl's way to send a header with an empty value.
-        const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        curl_slist* longer = curl_slist_append(list.get(), line.c_str());
-        if (longer == nullptr) {
-            throw std::bad_alloc();
-        }
-        static_cast<void>(list.release());
-        list.reset(longer);
-    }
-    return list;
-}
+constexpr long TOTAL_LIMIT = 60;  // seconds
 
 struct Body {
     CURL* handle;
@@ -134,56 +40,11 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     return length;
 }
 
-HttpFailure failure_of(CURLcode code) {
-    switch (code) {
-        case CURLE_UNSUPPORTED_PROTOCOL:
-            // The address itself was checked, so only a redirect can lead here.
-            return HttpFailure::unsupported_scheme;
-        case CURLE_URL_MALFORMAT:
-            return HttpFailure::bad_address;
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY:
-        case CURLE_COULDNT_CONNECT:
-            return HttpFailure::connect;
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_SSL_CERTPROBLEM:
-        case CURLE_SSL_CIPHER:
-        case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_ISSUER_ERROR:
-        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        case CURLE_SSL_INVALIDCERTSTATUS:
-        case CURLE_SSL_CRL_BADFILE:
-        case CURLE_SSL_ENGINE_NOTFOUND:
-        case CURLE_SSL_ENGINE_SETFAILED:
-        case CURLE_SSL_ENGINE_INITFAILED:
-        case CURLE_USE_SSL_FAILED:
-            return HttpFailure::tls;
-        case CURLE_OPERATION_TIMEDOUT:
-            return HttpFailure::timeout;
-        case CURLE_TOO_MANY_REDIRECTS:
-            return HttpFailure::too_many_redirects;
-        case CURLE_FILESIZE_EXCEEDED:
-            return HttpFailure::too_large;
-        default:
-            return HttpFailure::transfer;
-    }
-}
-
-template <typename Value>
-void set(CURL* handle, CURLoption option, Value value) {
-    const CURLcode result = curl_easy_setopt(handle, option, value);
-    if (result != CURLE_OK) {
-        throw HttpError(HttpFailure::transfer,
-                        std::string("libcurl refused an option: ") + curl_easy_strerror(result));
-    }
-}
-
 }  // namespace
 
 void prepare_http() noexcept {
     try {
-        initialise_curl_once();
+        curl::initialise_once();
     } catch (const HttpError&) {
         // Reported by the first request.
     }
@@ -191,88 +52,33 @@ void prepare_http() noexcept {
 
 HttpResponse http_get(const std::string& url, const HttpHeaders& headers,
                       const std::string& cookie_file) {
-    initialise_curl_once();
-    const std::string address = checked_url(url);
-    const Easy easy(curl_easy_init());
-    if (!easy) {
-        throw HttpError(HttpFailure::transfer, "libcurl could not make a request");
-    }
+    curl::initialise_once();
+    const std::string address = curl::checked_url(url);
+    const curl::Easy easy = curl::new_transfer();
     CURL* handle = easy.get();
-    const HeaderList request_headers = header_list(headers);
+    const curl::HeaderList request_headers = curl::header_list(headers);
     Body body{handle, {}};
     char error_text[CURL_ERROR_SIZE] = "";
 
-    set(handle, CURLOPT_URL, address.c_str());
-    set(handle, CURLOPT_HTTPHEADER, request_headers.get());
-    set(handle, CURLOPT_WRITEFUNCTION, &collect);
-    set(handle, CURLOPT_WRITEDATA, &body);
-    set(handle, CURLOPT_ERRORBUFFER, error_text);
-    set(handle, CURLOPT_NOSIGNAL, 1L);
-
-    set(handle, CURLOPT_PROTOCOLS_STR, ALLOWED_SCHEMES);
-    set(handle, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_SCHEMES);
-    set(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    set(handle, CURLOPT_MAXREDIRS, REDIRECT_LIMIT);
-    set(handle, CURLOPT_ACCEPT_ENCODING, "");  // every encoding this libcurl can decode
-
-    set(handle, CURLOPT_CONNECTTIMEOUT, capped(CONNECT_LIMIT));
-    set(handle, CURLOPT_LOW_SPEED_TIME, capped(STALL_WINDOW));
-    set(handle, CURLOPT_LOW_SPEED_LIMIT, STALL_SPEED);
-    set(handle, CURLOPT_TIMEOUT, capped(TOTAL_LIMIT));
-    // Refuses a too long body from its Content-Length before any of it arrives; collect()
-    // catches bodies without one and compressed bodies that inflate past the limit.
-    set(handle, CURLOPT_MAXFILESIZE_LARGE, BODY_LIMIT);
-
-    set(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    set(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    // Where a TLS library checks revocation (Schannel), a CA without a revocation list is still
-    // accepted; the others ignore this.
-    set(handle, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_REVOKE_BEST_EFFORT));
-    // As with curl's own tool: a CA file named here replaces the system's trust store.
-    // libcurl takes file names in UTF-8 (on Windows it is built to pass them on as UTF-16).
-    if (const std::optional<std::string> bundle = environment_variable("CURL_CA_BUNDLE");
-        bundle && !bundle->empty()) {
-        set(handle, CURLOPT_CAINFO, bundle->c_str());
-        // Not every TLS library has a CA folder to drop; where none exists this is refused,
-        // and there is nothing to drop.
-        curl_easy_setopt(handle, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
-    }
-
-    // libcurl reads the file and matches each cookie's domain and path; with no cookie jar set
-    // it never writes the file back, so what the server sets stays in this request.
-    if (!cookie_file.empty()) {
-        set(handle, CURLOPT_COOKIEFILE, cookie_file.c_str());
-    }
+    curl::set(handle, CURLOPT_URL, address.c_str());
+    curl::set(handle, CURLOPT_HTTPHEADER, request_headers.get());
+    curl::set(handle, CURLOPT_WRITEFUNCTION, &collect);
+    curl::set(handle, CURLOPT_WRITEDATA, &body);
+    curl::set(handle, CURLOPT_ERRORBUFFER, error_text);
+    curl::apply_download_rules(handle, BODY_LIMIT, curl::capped(TOTAL_LIMIT) * 1000, cookie_file);
 
     const CURLcode result = curl_easy_perform(handle);
     if (result != CURLE_OK) {
         if (body.too_large) {
             throw HttpError(HttpFailure::too_large, "the response body is larger than 64 MiB");
         }
-        HttpFailure failure = failure_of(result);
-        // The address itself was checked, so a malformed one after a redirect response is the
-        // redirect's target. A libcurl built for HTTP alone (the Windows build) cannot even
-        // parse a file: address, which the others refuse as another scheme: so is this one.
-        long status = 0;
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-        if (result == CURLE_URL_MALFORMAT && status >= 300 && status <= 399) {
-            failure = HttpFailure::unsupported_scheme;
-        }
-        throw HttpError(failure, *error_text != '\0' ? error_text : curl_easy_strerror(result));
+        throw curl::transfer_error(handle, result, error_text);
     }
 
     HttpResponse response;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
-    const char* content_type = nullptr;
-    curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &content_type);
-    if (content_type != nullptr) {
-        response.content_type = content_type;
-    }
-    const char* final_url = nullptr;
-    curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &final_url);
-    if (final_url != nullptr) {
-        response.final_url = final_url;
-    }
+    response.content_type = curl::text_info(handle, CURLINFO_CONTENT_TYPE);
+    response.final_url = curl::text_info(handle, CURLINFO_EFFECTIVE_URL);
     response.body = std::move(body.bytes);
     return response;
 }

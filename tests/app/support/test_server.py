@@ -29,6 +29,21 @@ Routes (every query value is percent-decoded):
     /stall-headers            accepts the request and never answers
     /stall-body               the headers and half of the announced body, then silence
     /slow                     the headers, then one byte every 3 seconds
+    /image                    a generated image; every query value is optional:
+                                type=T       its Content-Type (default image/png)
+                                bytes=N      its size (default 1000); the bytes depend only on
+                                             seed and N, so equal queries give equal images
+                                seed=S       which bytes (default 0)
+                                length=0     no Content-Length: the closing connection ends it
+                                rate=B       about B bytes per second (default: at once)
+                                status=NNN   this status instead of 200
+                                referer=URL  refused with 403 unless the Referer is URL ...
+                                placeholder=1  ... or, with this, answered with PLACEHOLDER_IMAGE
+                                             (200, image/png), as image hosts do
+    /image-stats              JSON {"max_concurrent": N, "requests": {"/image?...": COUNT},
+                              "last_headers": {...}} about the /image requests so far: the most
+                              answered at once, how often each was asked for, and the request
+                              headers (names in lower case) of the latest; ?reset=1 then forgets
 A stalled or slow answer ends when the client hangs up or the server stops.
 """
 
@@ -39,17 +54,54 @@ import html
 import http.server
 import json
 import mimetypes
+import random
 import select
 import socket
 import ssl
 import sys
 import threading
+import time
 import urllib.parse
 import zlib
 from pathlib import Path
 
 SLOW_BYTE_INTERVAL = 3.0
 STALL_LIMIT = 300.0  # a stalled answer gives up by itself after this many seconds
+PLACEHOLDER_IMAGE = b"\x89PNG\r\n\x1a\nplaceholder: this image may not be quoted here"
+RATE_SLICES_PER_SECOND = 20  # a throttled answer is sent in this many pieces a second
+
+
+class ImageStats:
+    """What the /image requests were: counted across every connection's thread."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.reset()
+
+    def reset(self):
+        self.current = 0
+        self.max_concurrent = 0
+        self.requests = {}
+        self.last_headers = {}
+
+    def begin(self, target, headers):
+        with self.lock:
+            self.current += 1
+            self.max_concurrent = max(self.max_concurrent, self.current)
+            self.requests[target] = self.requests.get(target, 0) + 1
+            self.last_headers = headers
+
+    def end(self):
+        with self.lock:
+            self.current -= 1
+
+    def report(self, reset):
+        with self.lock:
+            report = {"max_concurrent": self.max_concurrent, "requests": self.requests,
+                      "last_headers": self.last_headers}
+            if reset:
+                self.reset()
+            return report
 
 
 class Server(http.server.ThreadingHTTPServer):
@@ -61,6 +113,7 @@ class Server(http.server.ThreadingHTTPServer):
         self.tls_context = tls_context
         self.verbose = verbose
         self.stopping = stopping
+        self.image_stats = ImageStats()
 
     def finish_request(self, request, client_address):
         # The TLS handshake happens here, in the connection's own thread, so that a client that
@@ -103,6 +156,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "stall-headers": self.stall_headers,
             "stall-body": self.stall_body,
             "slow": self.slow,
+            "image": self.image,
+            "image-stats": self.image_stats,
         }
         route = routes.get(first)
         if route is None:
@@ -257,6 +312,69 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wait_for_hang_up(SLOW_BYTE_INTERVAL)
             if self.server.stopping.is_set():
                 break
+
+    def image(self, _rest, query):
+        # A request stops counting as answered at once just before its last bytes go out: the
+        # client cannot start another in its place before that, so the count is never too high.
+        stats = self.server.image_stats
+        stats.begin(self.path, {name.lower(): value for name, value in self.headers.items()})
+        ended = False
+
+        def end_then_write(data):
+            nonlocal ended
+            if not ended:
+                ended = True
+                stats.end()
+            self.wfile.write(data)
+
+        try:
+            self.send_image(query, end_then_write)
+        finally:
+            if not ended:
+                stats.end()
+
+    def send_image(self, query, write_last):
+        expected_referer = query.get("referer")
+        if expected_referer is not None and self.headers.get("Referer") != expected_referer:
+            if query.get("placeholder") == "1":
+                body, status, content_type = PLACEHOLDER_IMAGE, 200, "image/png"
+            else:
+                body, status, content_type = b"<html><body><h1>403</h1></body></html>", 403, "text/html"
+            self.send_response(status)
+            self.send_header("Content-Type", content_type)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            write_last(body)
+            return
+        body = generated_image(int(query.get("seed", "0")), int(query.get("bytes", "1000")))
+        self.send_response(int(query.get("status", "200")))
+        self.send_header("Content-Type", query.get("type", "image/png"))
+        if query.get("length") == "0":
+            self.close_connection = True
+        else:
+            self.send_header("Content-Length", str(len(body)))
+        rate = int(query.get("rate", "0"))
+        slice_size = max(1, rate // RATE_SLICES_PER_SECOND) if rate > 0 else max(1, len(body))
+        self.end_headers()
+        self.wfile.flush()
+        start = 0
+        while len(body) - start > slice_size:
+            if self.server.stopping.is_set():
+                return
+            self.wfile.write(body[start:start + slice_size])
+            self.wfile.flush()
+            start += slice_size
+            time.sleep(1 / RATE_SLICES_PER_SECOND)
+        write_last(body[start:])
+
+    def image_stats(self, _rest, query):
+        report = self.server.image_stats.report(query.get("reset") == "1")
+        self.send(200, json.dumps(report).encode(), "application/json")
+
+
+@functools.lru_cache(maxsize=64)
+def generated_image(seed, size):
+    return random.Random(seed).randbytes(size)
 
 
 def content_type_of(path):
