@@ -29,6 +29,16 @@ constexpr std::string_view FURNITURE_CLASSES[] = {
 
 static_assert(std::is_sorted(std::begin(FURNITURE_CLASSES), std::end(FURNITURE_CLASSES)));
 
+// Class names of the element that holds one line of code, where a highlighter writes each line
+// as an element of its own inside <pre>; sorted for a binary search.
+constexpr std::string_view CODE_LINE_CLASSES[] = {
+    "code-line",
+    "code-snippet_outer",
+    "line",
+};
+
+static_assert(std::is_sorted(std::begin(CODE_LINE_CLASSES), std::end(CODE_LINE_CLASSES)));
+
 // Calls `each` for every class name in a class attribute until it returns true.
 template <typename Each>
 bool any_class(std::string_view classes, Each&& each) {
@@ -47,6 +57,14 @@ bool any_class(std::string_view classes, Each&& each) {
         i = end;
     }
     return false;
+}
+
+// Whether the element has a class of the sorted table `names`.
+bool has_class_among(Attributes attributes, std::span<const std::string_view> names) {
+    const auto classes = attribute(attributes, "class");
+    return classes && any_class(*classes, [&](std::string_view c) {
+               return std::binary_search(names.begin(), names.end(), c);
+           });
 }
 
 char lower(char c) {
@@ -111,15 +129,15 @@ bool is_hidden(Attributes attributes) {
 }
 
 bool is_furniture(Attributes attributes) {
-    const auto classes = attribute(attributes, "class");
-    if (classes && any_class(*classes, [](std::string_view c) {
-            return std::binary_search(std::begin(FURNITURE_CLASSES), std::end(FURNITURE_CLASSES),
-                                      c);
-        })) {
+    if (has_class_among(attributes, FURNITURE_CLASSES)) {
         return true;
     }
     const auto title = attribute(attributes, "title");
     return title && *title == "复制代码";
+}
+
+bool names_a_code_line(Attributes attributes) {
+    return has_class_among(attributes, CODE_LINE_CLASSES);
 }
 
 std::string_view code_language(Attributes attributes) {

@@ -25,6 +25,9 @@ bool is_hidden(Attributes attributes);
 // buttons and toolbars, and the rendered copies of formulas whose TeX is kept.
 bool is_furniture(Attributes attributes);
 
+// A class that highlighters give the element holding one line of code ("line").
+bool names_a_code_line(Attributes attributes);
+
 // The language named by `class="language-x"`, `lang-x`, `hljs x`, or `data-lang`; empty when
 // none is.
 std::string_view code_language(Attributes attributes);

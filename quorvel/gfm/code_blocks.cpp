@@ -90,9 +90,19 @@ void GfmWriter::State::write_code_block() {
     end_block();
 }
 
+void GfmWriter::State::start_code(ElementKind kind, Attributes attributes) {
+    code = kind == ElementKind::preformatted && inline_only == 0 ? Code::block : Code::inline_span;
+    code_text.clear();
+    code_info = code_language(attributes);
+    code_depth = 0;
+    code_line_starts.clear();
+    last_code_line = {};
+}
+
 // Inside code only line structure counts.
 void GfmWriter::State::start_in_code(ElementKind kind, Attributes attributes,
                                      std::uint32_t& flags) {
+    ++code_depth;
     if (kind == ElementKind::line_break) {
         code_text += '\n';
     } else if (kind == ElementKind::code && code_info.empty()) {
@@ -101,6 +111,36 @@ void GfmWriter::State::start_in_code(ElementKind kind, Attributes attributes,
                kind == ElementKind::list_item || kind == ElementKind::table_row) {
         flags |= ENDS_CODE_LINE;
     }
+    const bool line_element = kind == ElementKind::code ||
+                              (kind == ElementKind::transparent && names_a_code_line(attributes));
+    if (code != Code::block || !line_element) {
+        return;
+    }
+    // Only a sibling with nothing between them: spans that are tokens of one line sit apart
+    // or inside a line, and text between two codes belongs to the same line.
+    if (last_code_line.needs_break && last_code_line.depth == code_depth &&
+        last_code_line.end == code_text.size()) {
+        code_text += '\n';
+    }
+    code_line_starts.push_back(code_text.size());
+    flags |= ENDS_LINE_ELEMENT;
+}
+
+void GfmWriter::State::end_in_code(std::uint32_t flags) {
+    if (flags & ENDS_CODE_LINE && !code_text.empty() && code_text.back() != '\n') {
+        code_text += '\n';
+    }
+    if (flags & ENDS_LINE_ELEMENT) {
+        const std::size_t start = code_line_starts.back();
+        code_line_starts.pop_back();
+        // An empty line element is a blank line, which still needs its line end.
+        last_code_line = {.depth = code_depth,
+                          .end = code_text.size(),
+                          .needs_break = code_text.size() == start || code_text.back() != '\n'};
+    } else if (code_depth < last_code_line.depth) {
+        last_code_line = {};  // the parent of the last line ended: what follows is no sibling
+    }
+    --code_depth;
 }
 
 }  // namespace quorvel

@@ -113,10 +113,7 @@ void GfmWriter::State::start(std::string_view name, Attributes attributes) {
             break;
         case ElementKind::preformatted:
         case ElementKind::code:
-            code = kind == ElementKind::preformatted && inline_only == 0 ? Code::block
-                                                                         : Code::inline_span;
-            code_text.clear();
-            code_info = code_language(attributes);
+            start_code(kind, attributes);
             flags |= ENDS_CODE;
             break;
         case ElementKind::line_break:
@@ -229,8 +226,8 @@ void GfmWriter::State::end(std::string_view name) {
     if (in_math) {
         return;
     }
-    if (flags & ENDS_CODE_LINE && !code_text.empty() && code_text.back() != '\n') {
-        code_text += '\n';
+    if (code != Code::none && !(flags & ENDS_CODE)) {
+        end_in_code(flags);
     }
     if (flags & ENDS_CODE) {
         const Code ended = code;

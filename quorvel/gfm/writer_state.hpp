@@ -42,6 +42,7 @@ enum FrameFlag : std::uint32_t {
     ENDS_DISPLAY_MATH = 1 << 14,  // KaTeX's display wrapper
     ENDS_CAPTION = 1 << 15,       // the caption of that table
     ENDS_LIST_ITEM = 1 << 16,
+    ENDS_LINE_ELEMENT = 1 << 17,  // one line of a code block: a code, or a span named a line
 };
 
 enum class SpanKind : std::uint8_t { emphasis, strong, strikethrough, link, kept_html };
@@ -142,6 +143,16 @@ struct GfmWriter::State {
     enum class Code : std::uint8_t { none, block, inline_span } code = Code::none;
     std::string code_text;
     std::string code_info;
+    // Highlighters that write each line of a block as its own element (WeChat's <code>s in one
+    // <pre>) put no line end between them: a line element that follows another beside it starts
+    // a new line, unless the one before ended with a line end of its own.
+    std::size_t code_depth = 0;                 // elements open inside the code
+    std::vector<std::size_t> code_line_starts;  // where each open line element began
+    struct {
+        std::size_t depth = 0;
+        std::size_t end = SIZE_MAX;  // where in code_text it ended
+        bool needs_break = false;
+    } last_code_line;
 
     // Formulas.
     bool in_math = false;
@@ -218,7 +229,9 @@ struct GfmWriter::State {
     // Code (code_blocks.cpp).
     void write_inline_code(std::string_view code);
     void write_code_block();
+    void start_code(gfm::ElementKind kind, gfm::Attributes attributes);
     void start_in_code(gfm::ElementKind kind, gfm::Attributes attributes, std::uint32_t& flags);
+    void end_in_code(std::uint32_t flags);
 
     // Formulas (math.cpp).
     void write_math(std::string_view formula, bool display);

@@ -93,6 +93,36 @@ const Case CODE[] = {
      "<td class=\"hljs-ln-code\">a</td></tr><tr><td class=\"hljs-ln-numbers\">2</td>"
      "<td class=\"hljs-ln-code\">b</td></tr></table></code></pre>",
      "code[](a\nb\n)"},
+    // Highlighters that write one element per line, and the shapes that only look alike.
+    {"WeChat: one code per line in a pre",
+     "<pre data-lang=\"python\"><code><span class=\"code-snippet_outer\">import os</span></code>"
+     "<code><span class=\"code-snippet_outer\">print(1)</span></code></pre>",
+     "code[python](import os\nprint(1)\n)"},
+    {"an empty code line is a blank line", "<pre><code>a</code><code></code><code>b</code></pre>",
+     "code[](a\n\nb\n)"},
+    {"a code line holding a br is one blank line",
+     "<pre><code>a</code><code><span><br></span></code><code>b</code></pre>", "code[](a\n\nb\n)"},
+    {"a code line ending in a line end gets no second one",
+     "<pre><code>a\n</code><code>b\n</code><code>c</code></pre>", "code[](a\nb\nc\n)"},
+    {"one span per line, with or without a line end between",
+     "<pre><code><span class=\"line\">a</span><span class=\"line\">b</span></code></pre>"
+     "<pre><span class=\"line\">c</span>\n<span class=\"code-line\">d</span></pre>",
+     "code[](a\nb\n) code[](c\nd\n)"},
+    {"one div, li or p per line, and br",
+     "<pre><div>a</div><div>b</div></pre><pre><ol><li>c</li><li>d</li></ol></pre>"
+     "<pre><p>e</p><p>f</p></pre><pre>g<br>h</pre>",
+     "code[](a\nb\n) code[](c\nd\n) code[](e\nf\n) code[](g\nh\n)"},
+    {"token spans stay on their line",
+     "<pre><code><span class=\"k\">int</span><span class=\"n\">x</span></code></pre>",
+     "code[](intx\n)"},
+    {"codes with text between are on one line", "<pre><code>a</code> + <code>b</code></pre>",
+     "code[](a + b\n)"},
+    {"inline code inside preformatted text", "<pre>run <code>ls</code> now</pre>",
+     "code[](run ls now\n)"},
+    {"codes that are not siblings stay on one line",
+     "<pre><span><code>a</code></span><code>b</code></pre>", "code[](ab\n)"},
+    {"adjacent codes outside a pre are one inline code each", "<p><code>a</code><code>b</code></p>",
+     "p(`a``b`)"},
     {"copy toolbars left out",
      "<div class=\"cnblogs_code_toolbar\"><a title=\"复制代码\">复制代码</a></div>"
      "<pre>x</pre><button>复制代码</button><span class=\"copy-code-btn\">复制代码</span>",
