@@ -26,8 +26,11 @@ set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "ca-certificates, xdg-utils, wl-cli
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libquorvel-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
-    "Table-driven HTML-to-Markdown converter (static library)
-The quorvel library with its C++20 headers, a CMake package (find_package(quorvel)) and a
-pkg-config file.")
+    "HTML-to-Markdown converters (static libraries)
+The quorvel libraries with their C++20 headers, a CMake package (find_package(quorvel)) and
+pkg-config files: the table-driven converter (quorvel::quorvel, quorvel.pc), and the faithful
+converter to CommonMark with GitHub tables on libxml2 (quorvel::gfm, quorvel-gfm.pc).")
+# Static libraries: the faithful converter's users link libxml2 themselves.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libxml2-dev")
 
 include(CPack)

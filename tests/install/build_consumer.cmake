@@ -1,7 +1,8 @@
 # cmake -DHOW=find_package|add_subdirectory|pkg_config -DPREFIX=... -DLIBDIR=... -DSOURCE_DIR=...
 #       -DWORK_DIR=... -DCXX=... -DGENERATOR=... [-DEXTRA_FLAGS=...] -P build_consumer.cmake
-# Builds the consumer program in WORK_DIR against the library, the way HOW names, and runs it.
-# The library comes from the installed PREFIX, or for add_subdirectory from its source folder.
+# Builds the consumer programs in WORK_DIR against the libraries, the way HOW names, and runs
+# them. The libraries come from the installed PREFIX, or for add_subdirectory from their source
+# folder.
 # EXTRA_FLAGS are what the library was built with and its users need too (sanitizers).
 set(consumer_dir "${CMAKE_CURRENT_LIST_DIR}/consumer")
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -20,17 +21,37 @@ function(run what)
     set(output "${output}" PARENT_SCOPE)
 endfunction()
 
+# The table-driven converter's package must not bring libxml2 to its users.
+function(require_free_of_libxml2 file)
+    file(READ "${file}" content)
+    string(TOLOWER "${content}" content)
+    if(content MATCHES "xml")
+        message(FATAL_ERROR "${file} names libxml2:\n${content}")
+    endif()
+endfunction()
+
 if(HOW STREQUAL "pkg_config")
-    # Only the prefix is searched, so that no other quorvel.pc can stand in for it.
-    set(ENV{PKG_CONFIG_LIBDIR} "${PREFIX}/${LIBDIR}/pkgconfig")
-    run("pkg-config" pkg-config --cflags --libs quorvel)
-    separate_arguments(pkg_flags UNIX_COMMAND "${output}")
+    # The prefix is searched first and for our files only, so that no other quorvel.pc can
+    # stand in for it; libxml2's own file comes from the system's folders after it.
+    run("pkg-config's search path" pkg-config --variable pc_path pkg-config)
+    string(STRIP "${output}" system_path)
+    set(ENV{PKG_CONFIG_LIBDIR} "${PREFIX}/${LIBDIR}/pkgconfig:${system_path}")
+    require_free_of_libxml2("${PREFIX}/${LIBDIR}/pkgconfig/quorvel.pc")
     separate_arguments(extra_flags UNIX_COMMAND "${EXTRA_FLAGS}")
-    # The standard is the user's to give: the file carries none.
-    run("compiling the consumer with pkg-config's flags"
-        "${CXX}" -std=c++20 -Wall -Wextra -Wpedantic -Werror ${extra_flags}
-        "${consumer_dir}/main.cpp" ${pkg_flags} -o consumer)
-    set(consumer "${WORK_DIR}/consumer")
+    foreach(program consumer gfm_consumer)
+        set(package quorvel)
+        if(program STREQUAL "gfm_consumer")
+            set(package quorvel-gfm)
+        endif()
+        run("pkg-config" pkg-config --cflags --libs ${package})
+        separate_arguments(pkg_flags UNIX_COMMAND "${output}")
+        string(REPLACE "consumer" "main" source "${program}")
+        # The standard is the user's to give: the file carries none.
+        run("compiling ${program} with pkg-config's flags"
+            "${CXX}" -std=c++20 -Wall -Wextra -Wpedantic -Werror ${extra_flags}
+            "${consumer_dir}/${source}.cpp" ${pkg_flags} -o ${program})
+    endforeach()
+    set(consumers "${WORK_DIR}/consumer" "${WORK_DIR}/gfm_consumer")
 else()
     set(configure "${CMAKE_COMMAND}" -S "${consumer_dir}" -B "${WORK_DIR}/build" -G "${GENERATOR}"
         "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${EXTRA_FLAGS}")
@@ -47,11 +68,15 @@ else()
         if(NOT found MATCHES "=${PREFIX}/")
             message(FATAL_ERROR "find_package took quorvel from elsewhere: ${found}")
         endif()
+        string(REGEX REPLACE "^[^=]*=" "" package_dir "${found}")
+        require_free_of_libxml2("${package_dir}/quorvel-targets.cmake")
     endif()
     # Everything: a subdirectory must build whole in a project of its own.
     run("building the consumer" "${CMAKE_COMMAND}" --build "${WORK_DIR}/build")
-    set(consumer "${WORK_DIR}/build/consumer")
+    set(consumers "${WORK_DIR}/build/consumer" "${WORK_DIR}/build/gfm_consumer")
 endif()
 
-run("the consumer" "${consumer}")
-message(STATUS "${output}")
+foreach(consumer ${consumers})
+    run("${consumer}" "${consumer}")
+    message(STATUS "${output}")
+endforeach()
