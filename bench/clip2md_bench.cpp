@@ -9,18 +9,14 @@
 // one article from download to file. All figures are wall-clock time, since the download waits on
 // the server thread. bytes_per_second is page bytes per second, whatever the phase's own input.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <exception>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -28,6 +24,7 @@
 
 #include "article_file.hpp"
 #include "article_page.hpp"
+#include "benchmark_main.hpp"
 #include "body_cleanup.hpp"
 #include "csdn_page.hpp"
 #include "css_selector.hpp"
@@ -37,39 +34,18 @@
 #include "platform/http.hpp"
 #include "sites.hpp"
 #include "spider.hpp"
+#include "temporary_folder.hpp"
 #include "title_filter.hpp"
 
 namespace {
 
 using clip2md_bench::BENCH_PAGES;
+using clip2md_bench::TemporaryFolder;
 
 // The CSDN address path under which each page is served; the site table picks its selectors.
 std::string page_path(std::string_view name) {
     return "/blog.csdn.net/perf_lab/article/details/" + std::string(name) + ".html";
 }
-
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "clip2md-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder from " + pattern);
-        }
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // One page, and the input of each phase, made by running the phases once.
 struct PagePhases {
@@ -238,11 +214,7 @@ void register_phases(std::string_view page_name, const PagePhases& phases,
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    try {
+    return clip2md_bench::benchmark_main(argc, argv, "clip2md_bench", [] {
         std::map<std::string, clip2md_bench::ServedPage> pages;
         std::vector<std::size_t> sizes;
         for (const auto& page : BENCH_PAGES) {
@@ -262,11 +234,5 @@ int main(int argc, char** argv) {
             register_phases(BENCH_PAGES[index].name, phases.back(), folder.path());
         }
         benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception& error) {
-        std::cerr << "clip2md_bench: " << error.what() << '\n';
-        benchmark::Shutdown();
-        return 1;
-    }
-    benchmark::Shutdown();
-    return 0;
+    });
 }

@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -71,6 +73,28 @@ bool send_all(int connection, std::string_view data) {
     return true;
 }
 
+// A paced body goes out in pieces, PIECE_INTERVAL apart.
+constexpr std::chrono::milliseconds PIECE_INTERVAL{10};
+
+// Sends data at about bytes_per_second: each piece once a line of that speed would have carried
+// it, so that the last one arrives when the whole body would have; false when the client has
+// gone or stopping is set.
+bool send_paced(int connection, std::string_view data, std::size_t bytes_per_second,
+                const std::atomic<bool>& stopping) {
+    const std::size_t piece = std::max<std::size_t>(
+        1, bytes_per_second * static_cast<std::size_t>(PIECE_INTERVAL.count()) / 1000);
+    auto due = std::chrono::steady_clock::now();
+    while (!data.empty()) {
+        due += PIECE_INTERVAL;
+        std::this_thread::sleep_until(due);
+        if (stopping || !send_all(connection, data.substr(0, piece))) {
+            return false;
+        }
+        data.remove_prefix(std::min(piece, data.size()));
+    }
+    return true;
+}
+
 std::string response_head(std::string_view status, std::string_view content_type,
                           std::size_t length) {
     std::string head = "HTTP/1.1 ";
@@ -85,8 +109,9 @@ std::string response_head(std::string_view status, std::string_view content_type
 
 }  // namespace
 
-LocalPageServer::LocalPageServer(std::map<std::string, ServedPage> pages)
-    : pages_(std::move(pages)) {
+LocalPageServer::LocalPageServer(std::map<std::string, ServedPage> pages,
+                                 std::size_t bytes_per_second)
+    : pages_(std::move(pages)), bytes_per_second_(bytes_per_second) {
     // A client that hangs up mid-answer must fail that send, not end the whole process.
     signal(SIGPIPE, SIG_IGN);
     try {
@@ -127,6 +152,9 @@ LocalPageServer::~LocalPageServer() {
     static_cast<void>(write(stop_pipe_[1], &stop, 1));
     close_if_open(stop_pipe_[1]);
     thread_.join();
+    stopping_ = true;
+    std::unique_lock lock(paced_mutex_);
+    paced_ended_.wait(lock, [this] { return paced_connections_ == 0; });
     close_if_open(stop_pipe_[0]);
     close_if_open(listener_);
 }
@@ -154,8 +182,31 @@ void LocalPageServer::serve() {
         if (connection < 0) {
             continue;  // the client gave up before it was accepted
         }
+        if (bytes_per_second_ > 0) {
+            answer_apart(connection);
+        } else {
+            answer(connection);
+            close(connection);
+        }
+    }
+}
+
+void LocalPageServer::answer_apart(int connection) {
+    {
+        const std::lock_guard lock(paced_mutex_);
+        ++paced_connections_;
+    }
+    const auto answer_and_end = [this, connection] {
         answer(connection);
         close(connection);
+        const std::lock_guard lock(paced_mutex_);
+        --paced_connections_;
+        paced_ended_.notify_all();
+    };
+    try {
+        std::thread(answer_and_end).detach();
+    } catch (const std::system_error&) {
+        answer_and_end();  // no thread to be had: answered here, in turn
     }
 }
 
@@ -172,7 +223,12 @@ void LocalPageServer::answer(int connection) const {
         return;
     }
     const ServedPage& served = page->second;
-    if (send_all(connection, response_head("200 OK", served.content_type, served.body.size()))) {
+    if (!send_all(connection, response_head("200 OK", served.content_type, served.body.size()))) {
+        return;
+    }
+    if (bytes_per_second_ > 0) {
+        send_paced(connection, served.body, bytes_per_second_, stopping_);
+    } else {
         send_all(connection, served.body);
     }
 }
