@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "local_server.hpp"
@@ -62,17 +63,22 @@ class HttpBatchTest : public ::testing::Test {
     static void SetUpTestSuite() {
         files_ = std::make_unique<ScratchDir>();
         files_->write("page.html", PAGE);
-        server_ = std::make_unique<LocalServer>(files_->path());
+        certificates_ = std::make_unique<ScratchDir>();
+        test_support::make_certificates(certificates_->path());
+        server_ = std::make_unique<LocalServer>(files_->path(), certificates_->path());
     }
     static void TearDownTestSuite() {
         server_.reset();
+        certificates_.reset();
         files_.reset();
     }
 
     ScopedEnv no_http_proxy_{"http_proxy", std::nullopt};
+    ScopedEnv no_https_proxy_{"https_proxy", std::nullopt};
     ScopedEnv no_all_proxy_{"ALL_PROXY", std::nullopt};
 
     static inline std::unique_ptr<ScratchDir> files_;
+    static inline std::unique_ptr<ScratchDir> certificates_;
     static inline std::unique_ptr<LocalServer> server_;
 };
 
@@ -105,6 +111,21 @@ TEST_F(HttpBatchTest, EachAddressEndsOnceWithItsFinalAnswerStreamed) {
     EXPECT_EQ(r[3].failure, HttpFailure::connect);
     EXPECT_EQ(r[4].head->announced_length, std::nullopt);
     EXPECT_EQ(r[4].body, std::string(3000000, 'x'));
+}
+
+TEST_F(HttpBatchTest, CertificatesAreCheckedAsForOnePage) {
+    const std::vector<std::string> urls = {server_->https_url("/page.html")};
+    const std::vector<std::pair<std::optional<std::string>, std::optional<HttpFailure>>> cases = {
+        {(certificates_->path() / "ca.pem").string(), std::nullopt},
+        {std::nullopt, HttpFailure::tls},  // the system's store knows nothing of the test CA
+    };
+    for (const auto& [bundle, failure] : cases) {
+        const ScopedEnv ca("CURL_CA_BUNDLE", bundle);
+        Recorder recorder(urls.size());
+        http_get_many(urls, {}, recorder);
+        EXPECT_EQ(recorder.records[0].failure, failure) << bundle.value_or("no CA file");
+        EXPECT_EQ(recorder.records[0].body, failure ? "" : PAGE);
+    }
 }
 
 TEST_F(HttpBatchTest, ARefusedAnswerEndsAsATransferFailureWithoutItsBody) {
