@@ -49,8 +49,8 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
     if (gfm) {
         body_consumer.emplace(BODY, gfm_writer.emplace(*gfm));
     }
-    std::vector<std::optional<std::string>> found =
-        select_on_page(decode_page(std::move(page_bytes), content_type), selectors, body_consumer);
+    std::string page = decode_page(std::move(page_bytes), content_type);
+    std::vector<std::optional<std::string>> found = select_on_page(page, selectors, body_consumer);
     std::vector<std::optional<std::string>> texts;
     auto next_text = found.begin() + 2;
     for (const std::string_view selector : text_selectors) {
@@ -70,7 +70,11 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
     } else {
         const std::string body = clean_body(*found[BODY]);
         std::string().swap(*found[BODY]);
-        markdown = quorvel::to_markdown(body);
+        // The page, read to its end, lends its buffer to the Markdown: memory that the download
+        // has touched already, and about as large as the body converted.
+        page.clear();
+        quorvel::append_markdown(body, page);
+        markdown = std::move(page);
     }
     return Article{std::move(*found[0]), std::move(title), std::move(markdown), std::move(texts)};
 }
