@@ -21,6 +21,7 @@ constexpr std::string_view FURNITURE_CLASSES[] = {
     "cnblogs_code_copy",
     "cnblogs_code_toolbar",
     "code-copy",
+    "code-snippet__line-index",
     "copy-code-btn",
     "hljs-button",
     "hljs-ln-numbers",

@@ -98,6 +98,10 @@ const Case CODE[] = {
      "<pre data-lang=\"python\"><code><span class=\"code-snippet_outer\">import os</span></code>"
      "<code><span class=\"code-snippet_outer\">print(1)</span></code></pre>",
      "code[python](import os\nprint(1)\n)"},
+    {"WeChat's line-number gutter left out",
+     "<section><ul class=\"code-snippet__line-index code-snippet__js\"><li></li><li></li></ul>"
+     "<pre><code>a</code><code>b</code></pre></section>",
+     "code[](a\nb\n)"},
     {"an empty code line is a blank line", "<pre><code>a</code><code></code><code>b</code></pre>",
      "code[](a\n\nb\n)"},
     {"a code line holding a br is one blank line",
