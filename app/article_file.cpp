@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <quorvel/gfm.hpp>
 #include <random>
 #include <system_error>
 
@@ -45,6 +46,20 @@ void append_with_line_ends(std::string& content, std::string_view text, std::str
     content.append(text.substr(from));
 }
 
+// The title as an ATX heading, escaped as the faithful converter escapes the text of a heading;
+// "#" alone, an empty heading, when nothing of the title is left.
+std::string heading_line(std::string_view title) {
+    quorvel::GfmWriter writer;
+    writer.start_element("h1", {});
+    writer.text(title, quorvel::TextKind::decoded);
+    writer.end_element("h1");
+    std::string heading = writer.finish();
+    if (heading.ends_with('\n')) {
+        heading.pop_back();
+    }
+    return heading.empty() ? "#" : heading;
+}
+
 }  // namespace
 
 std::filesystem::path utf8_path(std::string_view utf8) {
@@ -68,7 +83,7 @@ std::string article_file_name(std::string_view title) {
 }
 
 std::string article_file_content(std::string_view title, std::string_view markdown,
-                                 std::string_view preamble) {
+                                 std::string_view preamble, TitleLine title_line) {
     const std::string_view line_end = platform::text_line_end();
     const auto lines = static_cast<std::size_t>(std::count(markdown.begin(), markdown.end(), '\n') +
                                                 std::count(preamble.begin(), preamble.end(), '\n'));
@@ -76,8 +91,12 @@ std::string article_file_content(std::string_view title, std::string_view markdo
     content.reserve(preamble.size() + 1 + title.size() + markdown.size() +
                     lines * (line_end.size() - 1));
     append_with_line_ends(content, preamble, line_end);
-    content += '#';
-    content += title;
+    if (title_line == TitleLine::heading) {
+        content += heading_line(title);
+    } else {
+        content += '#';
+        content += title;
+    }
     append_with_line_ends(content, markdown, line_end);
     return content;
 }
@@ -118,9 +137,9 @@ void create_folder(const std::filesystem::path& folder) {
 
 std::filesystem::path save_article(const std::filesystem::path& folder, std::string_view stem,
                                    std::string_view title, std::string_view markdown,
-                                   std::string_view preamble) {
+                                   std::string_view preamble, TitleLine title_line) {
     const std::filesystem::path target = folder / utf8_path(article_file_name(stem));
-    write_file_atomically(target, article_file_content(title, markdown, preamble));
+    write_file_atomically(target, article_file_content(title, markdown, preamble, title_line));
     return target;
 }
 

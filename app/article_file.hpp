@@ -19,10 +19,16 @@ std::filesystem::path utf8_path(std::string_view utf8);
 // the name is cut at a character boundary so that the name fits in MAX_FILE_NAME_BYTES.
 std::string article_file_name(std::string_view title);
 
-// The preamble (front matter, say), "#", the whole title and the Markdown, with each line feed
+// How the first line holds the title: "#" and the title as they are, the form saved files have
+// always had, or an ATX heading ("# " and the title escaped where it would otherwise be read as
+// markup), for Markdown that promises CommonMark.
+enum class TitleLine { plain, heading };
+
+// The preamble (front matter, say), the title line, and the Markdown, with each line feed
 // written as the platform's line end.
 std::string article_file_content(std::string_view title, std::string_view markdown,
-                                 std::string_view preamble = {});
+                                 std::string_view preamble = {},
+                                 TitleLine title_line = TitleLine::plain);
 
 // Replaces target with a file holding content, or leaves whatever is there untouched: content
 // goes to a temporary file in the same folder, which is closed and then renamed over target.
@@ -38,6 +44,7 @@ void create_folder(const std::filesystem::path& folder);
 // the preamble, when there is one, goes before the title line.
 std::filesystem::path save_article(const std::filesystem::path& folder, std::string_view stem,
                                    std::string_view title, std::string_view markdown,
-                                   std::string_view preamble = {});
+                                   std::string_view preamble = {},
+                                   TitleLine title_line = TitleLine::plain);
 
 }  // namespace clip2md

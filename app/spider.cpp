@@ -67,7 +67,7 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
                                                          article.texts[0], article.texts[1]})
                                          : "";
         save_article(folder, article_file_stem(article.title, url), article.title, article.markdown,
-                     preamble);
+                     preamble, settings.gfm ? TitleLine::heading : TitleLine::plain);
         platform::write_out(ARTICLE_SAVED);
         if (settings.open_folder) {
             platform::open_folder(folder);

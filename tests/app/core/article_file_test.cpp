@@ -61,6 +61,36 @@ TEST(ArticleFileContent, IsHashTitleAndMarkdownWithThePlatformsLineEnds) {
               in_saved_form("---\na: 1\n---\n#T\nx"));
 }
 
+struct HeadingCase {
+    std::string title;
+    std::string line;
+};
+
+class HeadingTitleLine : public testing::TestWithParam<HeadingCase> {};
+
+// CommonMark reads "#title" as a paragraph: the heading form has the space, and escapes what
+// would end the heading early, close it, or become markup inside it.
+TEST_P(HeadingTitleLine, IsAnAtxHeadingOfTheTitle) {
+    EXPECT_EQ(article_file_content(GetParam().title, "\n\nx", {}, TitleLine::heading),
+              in_saved_form(GetParam().line + "\n\nx"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, HeadingTitleLine,
+    testing::Values(HeadingCase{"标题", "# 标题"}, HeadingCase{"a^b2", "# a^b2"},
+                    // Nothing left is an empty heading, not "# ".
+                    HeadingCase{"", "#"}, HeadingCase{" \n ", "#"},
+                    // A closing sequence would be dropped, an opening one would deepen the level.
+                    HeadingCase{"C #", "# C \\#"}, HeadingCase{"## x", "# \\#\\# x"},
+                    HeadingCase{"*a* [b] <c> \\", "# \\*a\\* \\[b\\] \\<c> \\\\"},
+                    // A line break would end the heading: white space collapses as in HTML.
+                    HeadingCase{"a\n\tb", "# a b"}));
+
+TEST(ArticleFileContent, HeadingTitleLineFollowsThePreamble) {
+    EXPECT_EQ(article_file_content("T", "\n\nx", "---\na: 1\n---\n", TitleLine::heading),
+              in_saved_form("---\na: 1\n---\n# T\n\nx"));
+}
+
 class AtomicWrite : public TempFolderTest {};
 
 TEST_F(AtomicWrite, CreatesTheFileAndLeavesNothingElse) {

@@ -1,12 +1,14 @@
 """--gfm: the body is written by the faithful converter (CommonMark with GitHub's tables), with
-addresses resolved against where the page was found in the end; the file's name, its title line,
-its front matter and the program's messages are what they are without the option."""
+addresses resolved against where the page was found in the end, and the title line is a heading
+that a CommonMark reader reads as one; the file's name, its front matter and the program's
+messages are what they are without the option."""
 
 import urllib.parse
 
 import yaml
 
 from clip2md_run import DONE, FAILED
+from commonmark_reader import as_html
 from e2e_case import E2ETestCase
 from site_articles import (BBSMAX_FILE, CNBLOGS_FILE, CNBLOGS_PATH, CSDN_FILE, CSDN_PATH, SITES,
                            WECHAT_FILE, ZHIHU_FILE, ZHIHU_PATH)
@@ -16,9 +18,9 @@ from small_pages import bbsmax_body, bbsmax_title, page
 SEPARATOR_ROW = r"\n\|? *:?-{3,}:? *(\| *:?-{3,}:? *)+\|?\n"
 
 # (file, what the body holds that only the faithful converter writes, patterns it must match,
-# what it must not hold): code fenced with its language and its entities decoded, links and
-# images as Markdown, tables with a separator row, ordered lists numbered, quotations, and
-# nothing of the page outside the body.
+# what it must not hold): code fenced with its language, its entities decoded and its lines apart,
+# links and images as Markdown, tables with a separator row, ordered lists numbered, quotations,
+# and nothing of the page outside the body.
 FAITHFUL_PARTS = [
     (CSDN_FILE,
      ["详细说明见[cppreference 文档](https://en.cppreference.com/w/cpp/memory)。",
@@ -45,7 +47,8 @@ FAITHFUL_PARTS = [
      [],
      ["<img", "<figure"]),
     (WECHAT_FILE,
-     ["```python\n", "\n1. 先在副本上试运行；\n2. 确认*扩展名*没有写错。\n"],
+     ["```python\nimport os\nprint(os.listdir(\".\"))\n```\n",
+      "\n1. 先在副本上试运行；\n2. 确认*扩展名*没有写错。\n"],
      [],
      ["<pre", "code-snippet"]),
 ]
@@ -53,6 +56,11 @@ FAITHFUL_PARTS = [
 
 def title_line(markdown):
     return markdown.split("\n", 1)[0] + "\n"
+
+
+def heading_line(markdown):
+    """The --gfm title line for the file whose default form is markdown: "#title" made a heading."""
+    return "# " + title_line(markdown)[1:]
 
 
 def through_redirect(world, target):
@@ -73,14 +81,17 @@ class GfmTest(E2ETestCase):
         folder = run.workdir / "out"
         self.assertEqual(sorted(p.name for p in folder.iterdir()),
                          sorted(name for _, _, name, _ in SITES))
-        default_title_lines = {name: title_line(markdown) for _, _, name, markdown in SITES}
+        default_markdown = {name: markdown for _, _, name, markdown in SITES}
         for name, present, patterns, absent in FAITHFUL_PARTS:
             with self.subTest(file=name):
                 content = self.read_saved(folder, name)
-                # The title line as without --gfm, then a blank line so that the body's first
-                # block stays a block of its own.
-                self.assertTrue(content.startswith(default_title_lines[name] + "\n"), content)
-                self.assertNotEqual(content[len(default_title_lines[name]) + 1], "\n", content)
+                # The title as a heading, then a blank line so that the body's first block stays
+                # a block of its own.
+                heading = heading_line(default_markdown[name])
+                self.assertTrue(content.startswith(heading + "\n"), content)
+                self.assertNotEqual(content[len(heading) + 1], "\n", content)
+                html = as_html(content)
+                self.assertTrue(html.startswith(f"<h1>{heading[2:-1]}</h1>\n<"), html)
                 self.assertTrue(content.endswith("\n") and not content.endswith("\n\n"), content)
                 for part in present:
                     self.assertIn(part, content)
@@ -104,7 +115,7 @@ class GfmTest(E2ETestCase):
         root = self.world.http_url("")
         self.assertEqual(
             self.read_saved(run.workdir, "相对地址.md"),
-            "#相对地址\n\n"
+            "# 相对地址\n\n"
             f"[下一篇]({root}www.bbsmax.com/A/moved/next.html) [首页]({root}top?a=1#b) "
             "[镜像](http://cdn.example/x.html)\n\n"
             f"![图]({root}www.bbsmax.com/A/img/a.png) "
@@ -126,9 +137,10 @@ class GfmTest(E2ETestCase):
                 fields = yaml.safe_load(matter)
                 del fields["saved"]  # the time of each save
                 matters.setdefault(name, []).append(fields)
-                self.assertTrue(rest.startswith(title_line(markdown)), rest)
                 if "--gfm" in arguments:
-                    self.assertTrue(rest.startswith(title_line(markdown) + "\n"), rest)
+                    self.assertTrue(rest.startswith(heading_line(markdown) + "\n"), rest)
+                else:
+                    self.assertTrue(rest.startswith(title_line(markdown)), rest)
         for name, (plain, faithful) in matters.items():
             with self.subTest(file=name):
                 self.assertEqual(faithful, plain)
