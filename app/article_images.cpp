@@ -233,7 +233,11 @@ std::vector<ImageOutcome> fetch_images(std::span<const std::string> addresses,
     }
 
     platform::BatchSettings batch;
-    batch.headers = {{"User-Agent", std::string(USER_AGENT)}, {"Referer", settings.referer}};
+    batch.headers = {{"User-Agent", std::string(USER_AGENT)}};
+    // Without an article's address no Referer goes at all: an empty one is a hint of its own.
+    if (!settings.referer.empty()) {
+        batch.headers.emplace_back("Referer", settings.referer);
+    }
     batch.cookie_file = settings.cookie_file;
     batch.parallel = settings.parallel;
     batch.time_limit = ARTICLE_TIME_LIMIT;

@@ -139,6 +139,15 @@ TEST_F(FetchImagesTest, SendsTheArticleAsRefererAndTheBrowsersUserAgent) {
         << report;
 }
 
+TEST_F(FetchImagesTest, NoArticleAddressSendsNoReferer) {
+    const std::vector<ImageOutcome> outcomes =
+        fetch_images(std::vector<std::string>{image("seed=20")}, folder_.path(), {"", "", 4});
+    const std::string report = stats();
+    EXPECT_EQ(outcomes[0].failure, "");
+    EXPECT_EQ(report.find("\"referer\""), std::string::npos) << report;
+    EXPECT_NE(report.find("\"user-agent\""), std::string::npos) << report;
+}
+
 TEST_F(FetchImagesTest, AHostThatWantsAnotherRefererRefusesOrSendsItsPlaceholder) {
     const std::string other = "&referer=https://elsewhere.example.com/";
     const std::vector<ImageOutcome> outcomes =
