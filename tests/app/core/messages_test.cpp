@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
 
 namespace clip2md {
 namespace {
@@ -16,6 +18,13 @@ constexpr std::string_view NOT_AN_ARTICLE_HEAD =
     "csdn,bbsmax,\xE5\x8D\x9A\xE5\xAE\xA2\xE5\x9B\xAD,:\xE4\xB8\x8B\xE9\x9D\xA2"
     "\xE6\x98\xAF\xE4\xBD\xA0\xE7\x9A\x84\xE5\x89\xAA\xE5\x88\x87\xE6\x9D\xBF\xE7\x9A\x84"
     "\xE5\x86\x85\xE5\xAE\xB9\n";
+
+const platform::HttpFailure DOWNLOAD_FAILURES[] = {
+    platform::HttpFailure::bad_address, platform::HttpFailure::unsupported_scheme,
+    platform::HttpFailure::connect,     platform::HttpFailure::tls,
+    platform::HttpFailure::timeout,     platform::HttpFailure::too_many_redirects,
+    platform::HttpFailure::too_large,   platform::HttpFailure::transfer,
+};
 
 TEST(NotAnArticleMessage, FollowsTheHeadWithTheClipboardTextExactlyAsRead) {
     EXPECT_EQ(not_an_article_message(""), std::string(NOT_AN_ARTICLE_HEAD) + "\n");
@@ -54,20 +63,39 @@ TEST(FailureMessages, NameAFailedStatusOnlyForAMissingTitleOrBody) {
 }
 
 TEST(FailureMessages, DifferForEveryDownloadFailure) {
-    const platform::HttpFailure failures[] = {
-        platform::HttpFailure::bad_address, platform::HttpFailure::unsupported_scheme,
-        platform::HttpFailure::connect,     platform::HttpFailure::tls,
-        platform::HttpFailure::timeout,     platform::HttpFailure::too_many_redirects,
-        platform::HttpFailure::too_large,   platform::HttpFailure::transfer,
-    };
     std::set<std::string> seen;
-    for (const platform::HttpFailure failure : failures) {
+    for (const platform::HttpFailure failure : DOWNLOAD_FAILURES) {
         const std::string message = download_failed_message(failure, "");
         EXPECT_TRUE(message.starts_with("获取文章失败：")) << message;
         EXPECT_TRUE(message.ends_with("\n")) << message;
         EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
         EXPECT_TRUE(seen.insert(message).second) << "said twice: " << message;
     }
+}
+
+TEST(ImageCauses, DifferForEveryDownloadFailureAndStayOnOneLine) {
+    std::set<std::string> seen{std::string(IMAGE_NOT_HTTP), std::string(IMAGE_OVER_COUNT_LIMIT),
+                               std::string(IMAGE_EMPTY)};
+    for (const platform::HttpFailure failure : DOWNLOAD_FAILURES) {
+        const std::string cause = image_download_cause(failure);
+        EXPECT_EQ(cause.find('\n'), std::string::npos) << cause;
+        EXPECT_TRUE(seen.insert(cause).second) << "said twice: " << cause;
+    }
+}
+
+// A Content-Type is the server's text: shown short and without what would steer the console.
+TEST(ImageCauses, ShowAServersTypeShortAndWithoutControlCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"text/html", "下载的内容不是图片（text/html）"},
+        {"", "下载的内容不是图片"},
+        {"text/html\x1b[2J\r\nX-Evil: 1", "下载的内容不是图片（text/html[2JX-Evil: 1）"},
+        {"\x07\x7f", "下载的内容不是图片"},
+        {"a" + std::string(100, 'b'), "下载的内容不是图片（a" + std::string(59, 'b') + "）"},
+    };
+    for (const auto& [type, expected] : cases) {
+        EXPECT_EQ(image_type_cause(type), expected) << type;
+    }
+    EXPECT_EQ(image_status_cause(403), "服务器没有给出图片（HTTP 403）");
 }
 
 }  // namespace
