@@ -222,15 +222,19 @@ class Batch {
 
 void http_get_many(std::span<const std::string> urls, const BatchSettings& settings,
                    BatchReceiver& receiver) {
+    // When libcurl cannot start or make the batch, each address ends with that failure, as the
+    // receiver was promised.
+    std::unique_ptr<Batch> batch;
     try {
         curl::initialise_once();
+        batch = std::make_unique<Batch>(urls, settings, receiver);
     } catch (const HttpError& error) {
         for (std::size_t index = 0; index < urls.size(); ++index) {
             receiver.finished(index, error);
         }
         return;
     }
-    Batch(urls, settings, receiver).run();
+    batch->run();
 }
 
 }  // namespace clip2md::platform
