@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "quorvel/html_events.hpp"
+#include "quorvel/image_addresses.hpp"
 
 namespace quorvel::gfm {
 
@@ -40,9 +41,5 @@ Alignment alignment_of(Attributes attributes);
 // number.
 std::size_t number_attribute(Attributes attributes, std::string_view name, std::size_t fallback,
                              std::size_t largest);
-
-// The address of an image: a lazy-loading attribute wins over a `src` that is missing, inline
-// data, or a placeholder.
-std::string_view image_source(Attributes attributes);
 
 }  // namespace quorvel::gfm

@@ -5,11 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::gfm {
+#include "quorvel/image_addresses.hpp"
 
-// `reference` resolved against `base` as a browser does; unchanged when `base` is empty or
-// `reference` already names its scheme.
-std::string resolve_url(std::string_view base, std::string_view reference);
+namespace quorvel::gfm {
 
 // `url` as a link destination: bare when it can be, else in angle brackets.
 void append_destination(std::string& out, std::string_view url);
