@@ -16,24 +16,10 @@ namespace clip2md {
 namespace {
 
 constexpr std::string_view EXTENSION = ".md";
+constexpr std::string_view ASSETS_EXTENSION = ".assets";
 
 bool is_continuation_byte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// A name no article file can have (it does not end in ".md"), unlikely to exist already.
-std::filesystem::path temporary_name() {
-    std::random_device random;
-    const std::uint64_t token = (static_cast<std::uint64_t>(random()) << 32) ^ random();
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(token));
-    return utf8_path(std::string(".clip2md-") + hex + ".tmp");
-}
-
-[[noreturn]] void fail_to_write(const std::filesystem::path& target, const std::string& reason) {
-    const std::u8string name = target.filename().u8string();
-    throw ArticleError(ArticleFailure::write,
-                       std::string(name.begin(), name.end()) + ": " + reason);
 }
 
 void append_with_line_ends(std::string& content, std::string_view text, std::string_view line_end) {
@@ -60,18 +46,14 @@ std::string heading_line(std::string_view title) {
     return heading.empty() ? "#" : heading;
 }
 
-}  // namespace
-
-std::filesystem::path utf8_path(std::string_view utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string article_file_name(std::string_view title) {
+// The title and extension; "_" goes before the extension when the title is a name the platform
+// reserves for a device; a title too long for the name is cut at a character boundary.
+std::string name_with_extension(std::string_view title, std::string_view extension) {
     std::string stem(title);
     if (platform::is_reserved_file_stem(stem)) {
         stem += '_';
     }
-    const std::size_t max_stem = MAX_FILE_NAME_BYTES - EXTENSION.size();
+    const std::size_t max_stem = MAX_FILE_NAME_BYTES - extension.size();
     if (stem.size() > max_stem) {
         std::size_t cut = max_stem;
         while (cut > 0 && is_continuation_byte(stem[cut])) {
@@ -79,7 +61,36 @@ std::string article_file_name(std::string_view title) {
         }
         stem.resize(cut);
     }
-    return stem + std::string(EXTENSION);
+    return stem + std::string(extension);
+}
+
+}  // namespace
+
+std::filesystem::path utf8_path(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string article_file_name(std::string_view title) {
+    return name_with_extension(title, EXTENSION);
+}
+
+std::string article_assets_name(std::string_view title) {
+    return name_with_extension(title, ASSETS_EXTENSION);
+}
+
+// A name that no article file (it does not end in ".md") nor assets folder has.
+std::filesystem::path temporary_path(const std::filesystem::path& folder) {
+    std::random_device random;
+    const std::uint64_t token = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(token));
+    return folder / utf8_path(std::string(".clip2md-") + hex + ".tmp");
+}
+
+void fail_to_write(const std::filesystem::path& path, const std::string& reason) {
+    const std::u8string name = path.filename().u8string();
+    throw ArticleError(ArticleFailure::write,
+                       std::string(name.begin(), name.end()) + ": " + reason);
 }
 
 std::string article_file_content(std::string_view title, std::string_view markdown,
@@ -101,8 +112,9 @@ std::string article_file_content(std::string_view title, std::string_view markdo
     return content;
 }
 
-void write_file_atomically(const std::filesystem::path& target, std::string_view content) {
-    const std::filesystem::path temporary = target.parent_path() / temporary_name();
+std::filesystem::path write_temporary_file(const std::filesystem::path& target,
+                                           std::string_view content) {
+    const std::filesystem::path temporary = temporary_path(target.parent_path());
     std::FILE* out = platform::open_for_writing(temporary);
     if (out == nullptr) {
         fail_to_write(target, std::generic_category().message(errno));
@@ -112,13 +124,19 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
     const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size();
     const int write_errno = errno;
     const bool closed = std::fclose(out) == 0;
-    std::error_code error;
     if (!written || !closed) {
         const int reason = written ? errno : write_errno;
+        std::error_code error;
         std::filesystem::remove(temporary, error);
         fail_to_write(target, std::generic_category().message(reason));
     }
+    return temporary;
+}
+
+void write_file_atomically(const std::filesystem::path& target, std::string_view content) {
+    const std::filesystem::path temporary = write_temporary_file(target, content);
     // Replaces a file atomically; fails when a folder has the name.
+    std::error_code error;
     std::filesystem::rename(temporary, target, error);
     if (error) {
         const std::string reason = error.message();

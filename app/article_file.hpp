@@ -19,6 +19,14 @@ std::filesystem::path utf8_path(std::string_view utf8);
 // the name is cut at a character boundary so that the name fits in MAX_FILE_NAME_BYTES.
 std::string article_file_name(std::string_view title);
 
+// The folder (UTF-8) that holds the local copies of the images of an article with this filtered
+// title: named as article_file_name() names its file, with ".assets" instead of ".md".
+std::string article_assets_name(std::string_view title);
+
+// A path in folder that no article file or assets folder has, unlikely to exist already: for
+// what is written before it is renamed into place.
+std::filesystem::path temporary_path(const std::filesystem::path& folder);
+
 // How the first line holds the title: "#" and the title as they are, the form saved files have
 // always had, or an ATX heading ("# " and the title escaped where it would otherwise be read as
 // markup), for Markdown that promises CommonMark.
@@ -30,11 +38,20 @@ std::string article_file_content(std::string_view title, std::string_view markdo
                                  std::string_view preamble = {},
                                  TitleLine title_line = TitleLine::plain);
 
+// Writes content to a new temporary file beside target (see temporary_path()) and returns its
+// path. Throws ArticleError (ArticleFailure::write) naming target on failure; nothing is left
+// behind then.
+std::filesystem::path write_temporary_file(const std::filesystem::path& target,
+                                           std::string_view content);
+
 // Replaces target with a file holding content, or leaves whatever is there untouched: content
 // goes to a temporary file in the same folder, which is closed and then renamed over target.
 // Throws ArticleError (ArticleFailure::write) on failure, also when a folder has target's name;
 // the temporary file is removed then.
 void write_file_atomically(const std::filesystem::path& target, std::string_view content);
+
+// Throws ArticleError (ArticleFailure::write) naming path, for reason.
+[[noreturn]] void fail_to_write(const std::filesystem::path& path, const std::string& reason);
 
 // Makes folder and its missing parents; nothing to do when it exists. Throws ArticleError
 // (ArticleFailure::write) when it cannot be made, or a file has its name.

@@ -32,7 +32,8 @@ constexpr std::size_t PASS_MEMORY_PER_PAGE_BYTE = 4;
 Article extract_article(std::string page_bytes, std::string_view content_type,
                         std::string_view ccs_head, std::string_view css_text,
                         std::span<const std::string_view> text_selectors,
-                        const std::optional<quorvel::GfmOptions>& gfm) {
+                        const std::optional<quorvel::GfmOptions>& gfm,
+                        const BodyRewrite& rewrite_body) {
     if (!may_be_html(content_type)) {
         throw ArticleError(ArticleFailure::not_html, std::string(content_type));
     }
@@ -46,7 +47,9 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
     }
     std::optional<quorvel::GfmWriter> gfm_writer;
     std::optional<ElementConsumer> body_consumer;
-    if (gfm) {
+    // The body's images may have to be fetched before the writer can point at them, which it
+    // does as it goes: the body is taken whole first then.
+    if (gfm && !rewrite_body) {
         body_consumer.emplace(BODY, gfm_writer.emplace(*gfm));
     }
     std::string page = decode_page(std::move(page_bytes), content_type);
@@ -66,15 +69,22 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
     std::string markdown;
     if (gfm_writer) {
         markdown = gfm_writer->finish();
-        markdown.insert(0, markdown.empty() ? "\n" : "\n\n");
+    } else if (gfm) {
+        markdown = quorvel::to_gfm(rewrite_body(title, std::move(*found[BODY])), *gfm);
     } else {
-        const std::string body = clean_body(*found[BODY]);
+        std::string body = clean_body(*found[BODY]);
         std::string().swap(*found[BODY]);
+        if (rewrite_body) {
+            body = rewrite_body(title, std::move(body));
+        }
         // The page, read to its end, lends its buffer to the Markdown: memory that the download
         // has touched already, and about as large as the body converted.
         page.clear();
         quorvel::append_markdown(body, page);
         markdown = std::move(page);
+    }
+    if (gfm) {
+        markdown.insert(0, markdown.empty() ? "\n" : "\n\n");
     }
     return Article{std::move(*found[0]), std::move(title), std::move(markdown), std::move(texts)};
 }

@@ -1,6 +1,7 @@
 // Taking an article out of a downloaded page: title, body, and the body as Markdown.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <quorvel/gfm.hpp>
 #include <span>
@@ -19,6 +20,9 @@ struct Article {
     std::vector<std::optional<std::string>> texts;
 };
 
+// Given the filtered title and the cleaned body, the body to convert instead.
+using BodyRewrite = std::function<std::string(std::string_view title, std::string body)>;
+
 // Decodes the page bytes (see page_charset.hpp), takes the first text of ccs_head's elements as
 // the title and filters it, takes the first element that css_text selects as the body, cleans
 // it (see body_cleanup.hpp) and converts it to Markdown. Throws ArticleError when the answer is
@@ -30,9 +34,14 @@ struct Article {
 // writer instead (no clean-up, which only the table-driven converter needs), and the Markdown
 // starts with a blank line: after the title line, its first paragraph stays a paragraph of its
 // own.
+//
+// rewrite_body, when given, is called with the body before it is converted, and what it returns
+// is converted instead: the cleaned HTML for the table-driven converter, the HTML as the page
+// has it for the faithful one, which then reads it once all of the page has been parsed.
 Article extract_article(std::string page_bytes, std::string_view content_type,
                         std::string_view ccs_head, std::string_view css_text,
                         std::span<const std::string_view> text_selectors = {},
-                        const std::optional<quorvel::GfmOptions>& gfm = std::nullopt);
+                        const std::optional<quorvel::GfmOptions>& gfm = std::nullopt,
+                        const BodyRewrite& rewrite_body = {});
 
 }  // namespace clip2md

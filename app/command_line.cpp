@@ -9,6 +9,10 @@ const std::vector<OptionRow> OPTION_ROWS{
      "where the files go (created if missing); default: the current folder", &Options::output_dir},
     {'\0', "no-open", "", "never open the folder (batch mode never opens it anyway)",
      &Options::no_open},
+    {'\0', "images", "",
+     "save the article's images beside the file, in the folder NAME.assets, and point the file "
+     "at them",
+     &Options::images},
     {'\0', "front-matter", "",
      "start the file with YAML front matter: the title, the address and when it was saved",
      &Options::front_matter},

@@ -14,6 +14,7 @@ struct Options {
     std::optional<std::string> output_dir;  // UTF-8, as given
     std::optional<std::string> cookies;     // UTF-8, as given
     bool no_open = false;
+    bool images = false;
     bool front_matter = false;
     bool gfm = false;
     bool help = false;

@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     SaveSettings settings;
     settings.front_matter = options.front_matter;
     settings.gfm = options.gfm;
+    settings.images = options.images;
     if (options.output_dir) {
         settings.folder = std::filesystem::absolute(utf8_path(*options.output_dir));
     }

@@ -148,4 +148,21 @@ std::string image_write_cause(std::string_view reason) {
     return cause;
 }
 
+std::string image_progress_message(std::size_t done, std::size_t total) {
+    return "正在下载图片 " + std::to_string(done) + "/" + std::to_string(total);
+}
+
+std::string images_saved_message(std::size_t saved, std::size_t failed,
+                                 std::string_view first_failure) {
+    std::string line =
+        "图片：保存了 " + std::to_string(saved) + " 张，失败 " + std::to_string(failed) + " 张";
+    if (failed > 0) {
+        line += "（第一张失败的原因：";
+        line += first_failure;
+        line += "）";
+    }
+    line += "\n";
+    return line;
+}
+
 }  // namespace clip2md

@@ -1,6 +1,7 @@
 // Every text the program writes to the console, byte for byte (UTF-8).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -43,5 +44,12 @@ std::string image_status_cause(long http_status);
 std::string image_type_cause(std::string_view content_type);
 // The image could not be written to its folder; reason is the system's.
 std::string image_write_cause(std::string_view reason);
+
+// How far the images of an article have come: done of total, without a line end.
+std::string image_progress_message(std::size_t done, std::size_t total);
+// After an article saved with its images: how many were saved and failed, and the first
+// failure's cause (see article_images.hpp).
+std::string images_saved_message(std::size_t saved, std::size_t failed,
+                                 std::string_view first_failure);
 
 }  // namespace clip2md

@@ -18,6 +18,8 @@ struct SaveSettings {
     // Whether the body is written by the faithful converter (CommonMark with GitHub's tables)
     // rather than the table-driven one.
     bool gfm = false;
+    // Whether the article's images are saved beside its file (see local_images.hpp).
+    bool images = false;
     // A Netscape-format cookie file (UTF-8 path) whose cookies go with each download; "" for none.
     std::string cookie_file;
 };

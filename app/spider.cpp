@@ -7,11 +7,13 @@
 #include <thread>
 #include <utility>
 
+#include "article_commit.hpp"
 #include "article_error.hpp"
 #include "article_file.hpp"
 #include "article_file_stem.hpp"
 #include "article_page.hpp"
 #include "front_matter.hpp"
+#include "local_images.hpp"
 #include "messages.hpp"
 #include "platform/console.hpp"
 #include "platform/file_manager.hpp"
@@ -25,15 +27,33 @@ namespace {
 // Long enough to read the message before the prompt follows.
 constexpr std::chrono::seconds EMPTY_ADDRESS_PAUSE{5};
 
+// Rewritten in place on a terminal, a line each elsewhere (a log has no use for "\r").
+void show_image_progress(std::size_t done, std::size_t total) {
+    const bool terminal = platform::standard_output_is_terminal();
+    std::string line = terminal ? "\r" : "";
+    line += image_progress_message(done, total);
+    if (!terminal || done == total) {
+        line += '\n';
+    }
+    platform::write_out(line);
+}
+
 // The faithful converter's options, or nothing for the table-driven one. Relative addresses in
-// the body are meant relative to where the page was found in the end, after any redirect. Images
-// keep their remote addresses: nothing is saved beside the article to point at instead.
+// the body are meant relative to where the page was found in the end, after any redirect. The
+// images saved beside the article, when they are, replace the addresses they were fetched from.
 std::optional<quorvel::GfmOptions> body_conversion(const SaveSettings& settings,
-                                                   const platform::HttpResponse& response) {
+                                                   const platform::HttpResponse& response,
+                                                   const std::optional<LocalImages>& images) {
     if (!settings.gfm) {
         return std::nullopt;
     }
-    return quorvel::GfmOptions{.base_url = response.final_url, .image_address = {}};
+    quorvel::GfmOptions options{.base_url = response.final_url, .image_address = {}};
+    if (images) {
+        options.image_address = [&images](std::string_view address) {
+            return images->local_reference(address);
+        };
+    }
+    return options;
 }
 
 }  // namespace
@@ -54,21 +74,50 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
         platform::HttpResponse response = platform::http_get(url, head, settings.cookie_file);
         http_status = response.status;
         verification_shaped = looks_like_verification(response.body);
+        const std::filesystem::path folder =
+            settings.folder ? *settings.folder : std::filesystem::current_path();
+        std::optional<LocalImages> images;
+        BodyRewrite localize_images;
+        if (settings.images) {
+            images.emplace(folder, ImageFetchSettings{response.final_url, settings.cookie_file},
+                           show_image_progress);
+            // The faithful converter is told the local addresses (see body_conversion()); the
+            // table-driven one converts the body pointed at them.
+            localize_images = [&](std::string_view title, std::string body) {
+                create_folder(folder);
+                const std::string assets = article_assets_name(article_file_stem(title, url));
+                if (settings.gfm) {
+                    images->fetch(body, assets);
+                    return body;
+                }
+                return images->localize(body, assets);
+            };
+        }
         const std::string_view details[] = {meta.author, meta.published};
         const Article article =
             extract_article(std::move(response.body), response.content_type, ccs_head, css_text,
                             settings.front_matter ? details : std::span<const std::string_view>{},
-                            body_conversion(settings, response));
-        const std::filesystem::path folder =
-            settings.folder ? *settings.folder : std::filesystem::current_path();
+                            body_conversion(settings, response, images), localize_images);
         create_folder(folder);
         const std::string preamble = settings.front_matter
                                          ? front_matter({article.heading, url, std::time(nullptr),
                                                          article.texts[0], article.texts[1]})
                                          : "";
-        save_article(folder, article_file_stem(article.title, url), article.title, article.markdown,
-                     preamble, settings.gfm ? TitleLine::heading : TitleLine::plain);
+        const std::string stem = article_file_stem(article.title, url);
+        const TitleLine title_line = settings.gfm ? TitleLine::heading : TitleLine::plain;
+        if (images) {
+            commit_article(
+                folder / utf8_path(article_file_name(stem)),
+                article_file_content(article.title, article.markdown, preamble, title_line),
+                folder / utf8_path(article_assets_name(stem)), images->staged());
+        } else {
+            save_article(folder, stem, article.title, article.markdown, preamble, title_line);
+        }
         platform::write_out(ARTICLE_SAVED);
+        if (images) {
+            platform::write_out(
+                images_saved_message(images->saved(), images->failed(), images->first_failure()));
+        }
         if (settings.open_folder) {
             platform::open_folder(folder);
         }

@@ -14,6 +14,10 @@ void write_out(std::string_view text);
 // The same for standard error.
 void write_err(std::string_view text);
 
+// Whether standard output is a terminal (a console on Windows), where a line can be rewritten
+// in place, rather than a pipe or a file.
+bool standard_output_is_terminal();
+
 // One line from standard input without its line end; nothing at the end of input.
 std::optional<std::string> read_line();
 

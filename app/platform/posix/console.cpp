@@ -33,6 +33,10 @@ void write_err(std::string_view text) {
     write_all(STDERR_FILENO, text);
 }
 
+bool standard_output_is_terminal() {
+    return ::isatty(STDOUT_FILENO) == 1;
+}
+
 std::optional<std::string> read_line() {
     std::string line;
     if (!std::getline(std::cin, line)) {

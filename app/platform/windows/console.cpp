@@ -87,6 +87,11 @@ void write_err(std::string_view text) {
     write_to(STD_ERROR_HANDLE, text);
 }
 
+bool standard_output_is_terminal() {
+    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && is_console(handle);
+}
+
 std::optional<std::string> read_line() {
     static std::string pending;  // input read past the line last returned
     const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);

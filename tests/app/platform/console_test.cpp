@@ -1,4 +1,5 @@
 // read_line over real standard input, in a child process of the test that owns its own stdin.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -43,6 +44,28 @@ TEST(WriteOut, WritesTheBytesAsTheyAreAndAtOnce) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), ::testing::StrEq("按任意键继续 x\r\ny\n"));
+}
+
+// A pseudo-terminal stands for the user's terminal, a pipe for a log or a script.
+TEST(StandardOutput, IsATerminalOnlyWhenItIsOne) {
+    EXPECT_EXIT(
+        {
+            int fds[2];
+            if (::pipe(fds) != 0 || ::dup2(fds[1], STDOUT_FILENO) < 0) {
+                std::exit(2);
+            }
+            const bool pipe_is_terminal = standard_output_is_terminal();
+            const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+            if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) {
+                std::exit(2);
+            }
+            const int follower = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+            if (follower < 0 || ::dup2(follower, STDOUT_FILENO) < 0) {
+                std::exit(2);
+            }
+            std::exit(!pipe_is_terminal && standard_output_is_terminal() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -69,6 +69,12 @@ TEST(WindowsConsoleOnPipes, OutputIsTheUtf8BytesWithLineFeedsKept) {
     EXPECT_EQ(output.read_all(), "按任意键继续 你的剪切板不是文章的url，目前支持csdn\n第二行\r\n");
 }
 
+// Progress is then written a line at a time, never rewritten in place.
+TEST(WindowsConsoleOnPipes, OutputIsNoTerminal) {
+    StandardHandleOnPipe output(STD_OUTPUT_HANDLE);
+    EXPECT_FALSE(standard_output_is_terminal());
+}
+
 TEST(WindowsConsoleOnPipes, ErrorsGoToStandardError) {
     StandardHandleOnPipe error(STD_ERROR_HANDLE);
     write_err("获取文章失败\n");

@@ -1,0 +1,83 @@
+#include "local_images.hpp"
+
+#include <system_error>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "article_file.hpp"
+
+namespace clip2md {
+
+LocalImages::LocalImages(std::filesystem::path folder, ImageFetchSettings settings,
+                         ImageProgress progress)
+    : folder_(std::move(folder)), settings_(std::move(settings)), progress_(std::move(progress)) {}
+
+LocalImages::~LocalImages() {
+    if (staging_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(*staging_, ignored);
+    }
+}
+
+std::vector<BodyImage> LocalImages::fetch(std::string_view body, std::string_view assets_name) {
+    std::vector<BodyImage> images = find_body_images(body, settings_.referer);
+    if (images.empty()) {
+        return images;
+    }
+    // Each address once, in the order of the body, so that the counts are of images.
+    std::vector<std::string> addresses;
+    std::unordered_set<std::string_view> seen;
+    for (const BodyImage& image : images) {
+        if (seen.insert(image.address).second) {
+            addresses.push_back(image.address);
+        }
+    }
+    const std::filesystem::path staging = temporary_path(folder_);
+    std::error_code error;
+    std::filesystem::create_directory(staging, error);
+    if (error) {
+        fail_to_write(staging, error.message());
+    }
+    staging_ = staging;
+    const std::vector<ImageOutcome> outcomes =
+        fetch_images(addresses, staging, settings_, progress_);
+    for (std::size_t i = 0; i < addresses.size() && i < outcomes.size(); ++i) {
+        if (outcomes[i].file_name.empty()) {
+            ++failed_;
+            if (first_failure_.empty()) {
+                first_failure_ = outcomes[i].failure;
+            }
+            continue;
+        }
+        ++saved_;
+        references_.emplace(addresses[i], relative_reference(std::string(assets_name) + "/" +
+                                                             outcomes[i].file_name));
+    }
+    return images;
+}
+
+std::string LocalImages::localize(std::string_view body, std::string_view assets_name) {
+    const std::vector<BodyImage> images = fetch(body, assets_name);
+    std::vector<std::string> sources;
+    sources.reserve(images.size());
+    for (const BodyImage& image : images) {
+        const auto local = references_.find(image.address);
+        sources.push_back(local == references_.end() ? image.address : local->second);
+    }
+    return with_image_sources(body, images, sources);
+}
+
+std::optional<std::string> LocalImages::local_reference(std::string_view address) const {
+    const auto local = references_.find(fetchable_address(address));
+    if (local == references_.end()) {
+        return std::nullopt;
+    }
+    return local->second;
+}
+
+std::optional<std::filesystem::path> LocalImages::staged() const {
+    return saved_ > 0 ? staging_ : std::nullopt;
+}
+
+}  // namespace clip2md
