@@ -95,7 +95,7 @@ void GfmWriter::State::start_code(ElementKind kind, Attributes attributes) {
     code_text.clear();
     code_info = code_language(attributes);
     code_depth = 0;
-    code_line_starts.clear();
+    code_line_start = SIZE_MAX;
     last_code_line = {};
 }
 
@@ -122,7 +122,7 @@ void GfmWriter::State::start_in_code(ElementKind kind, Attributes attributes,
         last_code_line.end == code_text.size()) {
         code_text += '\n';
     }
-    code_line_starts.push_back(code_text.size());
+    code_line_start = code_text.size();
     flags |= ENDS_LINE_ELEMENT;
 }
 
@@ -131,12 +131,12 @@ void GfmWriter::State::end_in_code(std::uint32_t flags) {
         code_text += '\n';
     }
     if (flags & ENDS_LINE_ELEMENT) {
-        const std::size_t start = code_line_starts.back();
-        code_line_starts.pop_back();
         // An empty line element is a blank line, which still needs its line end.
-        last_code_line = {.depth = code_depth,
-                          .end = code_text.size(),
-                          .needs_break = code_text.size() == start || code_text.back() != '\n'};
+        last_code_line = {
+            .depth = code_depth,
+            .end = code_text.size(),
+            .needs_break = code_text.size() == code_line_start || !code_text.ends_with('\n')};
+        code_line_start = SIZE_MAX;
     } else if (code_depth < last_code_line.depth) {
         last_code_line = {};  // the parent of the last line ended: what follows is no sibling
     }

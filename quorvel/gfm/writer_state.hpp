@@ -146,8 +146,11 @@ struct GfmWriter::State {
     // Highlighters that write each line of a block as its own element (WeChat's <code>s in one
     // <pre>) put no line end between them: a line element that follows another beside it starts
     // a new line, unless the one before ended with a line end of its own.
-    std::size_t code_depth = 0;                 // elements open inside the code
-    std::vector<std::size_t> code_line_starts;  // where each open line element began
+    std::size_t code_depth = 0;  // elements open inside the code
+    // Where the line element started last began, while no line element has ended since: one
+    // position rather than one per open element, so that line elements nested without end
+    // cost no memory each (an element holding another is taken as not empty).
+    std::size_t code_line_start = SIZE_MAX;
     struct {
         std::size_t depth = 0;
         std::size_t end = SIZE_MAX;  // where in code_text it ended

@@ -116,6 +116,9 @@ const Case CODE[] = {
      "<pre><div>a</div><div>b</div></pre><pre><ol><li>c</li><li>d</li></ol></pre>"
      "<pre><p>e</p><p>f</p></pre><pre>g<br>h</pre>",
      "code[](a\nb\n) code[](c\nd\n) code[](e\nf\n) code[](g\nh\n)"},
+    {"a code holding codes is one line among its siblings",
+     "<pre><code>a<code>b</code></code><code>c</code><code><code></code></code></pre>",
+     "code[](ab\nc\n)"},
     {"token spans stay on their line",
      "<pre><code><span class=\"k\">int</span><span class=\"n\">x</span></code></pre>",
      "code[](intx\n)"},
