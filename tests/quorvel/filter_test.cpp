@@ -4,12 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "child_process.hpp"
+#include "scratch_directory.hpp"
 
 namespace {
 
@@ -35,15 +35,7 @@ struct Invocation {
 class FilterProcess : public testing::Test {
   protected:
     void SetUp() override {
-        // A folder of the test's own: create_directory makes none where the name exists.
-        std::random_device random;
-        for (int attempt = 0; dir_.empty() && attempt < 100; ++attempt) {
-            fs::path candidate = fs::temp_directory_path() / "quorvel_filter_test.";
-            candidate += std::to_string(random());
-            if (fs::create_directory(candidate)) {
-                dir_ = candidate;
-            }
-        }
+        dir_ = quorvel_test::make_scratch_directory("quorvel_filter_test.");
         ASSERT_FALSE(dir_.empty());
     }
 
