@@ -214,7 +214,9 @@ std::string_view image_source(Attributes attributes) {
             return trimmed(*value);
         }
     }
-    return src.starts_with("data:") ? src : std::string_view();
+    // With no lazy attribute to go by, what src names is the only image there is, even when its
+    // address merely looks like a placeholder's ("lazyload.png").
+    return trimmed(src);
 }
 
 }  // namespace quorvel::gfm

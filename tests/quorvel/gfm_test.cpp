@@ -160,6 +160,9 @@ const Case INLINES[] = {
      "<p><img data-src=\"1.png\"><img src=\"data:image/gif;base64,R0\" data-original=\"2.png\">"
      "<img src=\"/img/placeholder.png\" data-actualsrc=\"3.png\"></p>",
      "p(img[1.png]()img[2.png]()img[3.png]())"},
+    {"a source that only looks like a placeholder kept when nothing else is named",
+     "<p><img src=\"/img/lazyload.png\"><img src=\"blank.gif\" data-src=\"\"></p>",
+     "p(img[/img/lazyload.png]()img[blank.gif]())"},
     {"noscript copies dropped",
      "<p><img data-src=\"a.png\"><noscript><img src=\"a.png\">"
      "</noscript></p>",

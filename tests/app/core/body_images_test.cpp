@@ -81,6 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"<img src=\"\" data-src=\"http://h/x.png\">",
                   {"http://h/x.png"},
                   "<img src=\"S0\" data-src=\"http://h/x.png\">"},
+        // With no lazy attribute, a src that only looks like a placeholder is the image.
+        ImageCase{
+            "<img src=\"http://h/lazyload.png\">", {"http://h/lazyload.png"}, "<img src=\"S0\">"},
         // A real src wins over a lazy attribute.
         ImageCase{"<img src=\"http://h/real.png\" data-src=\"http://h/other.png\">",
                   {"http://h/real.png"},

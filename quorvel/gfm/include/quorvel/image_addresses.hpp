@@ -12,8 +12,8 @@
 namespace quorvel::gfm {
 
 // The address of an image: a lazy-loading attribute (data-src, data-original, data-actualsrc)
-// wins over a `src` that is missing, inline data, or a placeholder; inline data when nothing
-// better is there; empty when the image names no address.
+// wins over a `src` that is missing, inline data, or a placeholder; `src` itself when no lazy
+// attribute names anything; empty when the image names no address.
 std::string_view image_source(std::span<const HtmlAttribute> attributes);
 
 // `reference` resolved against `base` as a browser does; unchanged when `base` is empty or
