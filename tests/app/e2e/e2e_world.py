@@ -23,6 +23,9 @@ FIXTURE_SITES = HERE / "fixtures" / "sites"
 
 START_TIMEOUT = 30.0  # hang guard for starting Xvfb and the test servers
 CLIPBOARD_TIMEOUT = 10.0  # hang guard for a clipboard hand-over
+# One read of the clipboard while it changes hands: an owner that was frozen mid-request may never
+# answer it, and asking again reaches the new owner.
+READ_ATTEMPT_TIMEOUT = 2.0
 
 # Packages that provide the tools the suite drives, for the message when one is missing.
 REQUIRED_TOOLS = {"Xvfb": "xvfb", "xclip": "xclip", "openssl": "openssl"}
@@ -123,7 +126,8 @@ class Clipboard:
 
     def set(self, text):
         owner = self._new_owner(text.encode())
-        self._wait_until(lambda: self.read() == text.encode(), f"the clipboard to hold {text!r}")
+        self._wait_until(lambda: self._read_attempt() == text.encode(),
+                         f"the clipboard to hold {text!r}")
         self._stop_previous_owners(keep=owner)
         self._wait_for_windows(text)
 
@@ -157,12 +161,18 @@ class Clipboard:
     def close(self):
         self._stop_previous_owners(keep=None)
 
-    def read(self):
+    def read(self, timeout=CLIPBOARD_TIMEOUT):
         """The clipboard's text as bytes, or None when nobody offers any."""
         result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.env,
-                                stdin=subprocess.DEVNULL, capture_output=True,
-                                timeout=CLIPBOARD_TIMEOUT)
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=timeout)
         return result.stdout if result.returncode == 0 else None
+
+    def _read_attempt(self):
+        """The clipboard's text as read() gives it, or False when no answer came in time."""
+        try:
+            return self.read(READ_ATTEMPT_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            return False
 
     def _answer_again(self):
         """Thaws the owners that stop_answering froze."""
