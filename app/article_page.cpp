@@ -50,7 +50,7 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
     // The body's images may have to be fetched before the writer can point at them, which it
     // does as it goes: the body is taken whole first then.
     if (gfm && !rewrite_body) {
-        body_consumer.emplace(BODY, gfm_writer.emplace(*gfm));
+        body_consumer.emplace(ElementConsumer{BODY, gfm_writer.emplace(*gfm)});
     }
     std::string page = decode_page(std::move(page_bytes), content_type);
     std::vector<std::optional<std::string>> found = select_on_page(page, selectors, body_consumer);
