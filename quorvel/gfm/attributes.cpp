@@ -168,6 +168,22 @@ std::string_view code_language(Attributes attributes) {
     return language.find('`') == std::string_view::npos ? language : std::string_view();
 }
 
+std::optional<std::string_view> highlight_figure_language(Attributes attributes) {
+    const auto classes = attribute(attributes, "class");
+    if (!classes || !has_class(*classes, "highlight")) {
+        return std::nullopt;
+    }
+    std::string_view language;
+    any_class(*classes, [&](std::string_view c) {
+        if (c != "highlight" && c != "hljs" && c.find('`') == std::string_view::npos) {
+            language = c;
+            return true;
+        }
+        return false;
+    });
+    return language;
+}
+
 Alignment alignment_of(Attributes attributes) {
     std::string value;
     if (const auto align = attribute(attributes, "align")) {

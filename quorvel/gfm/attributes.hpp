@@ -33,6 +33,11 @@ bool names_a_code_line(Attributes attributes);
 // none is.
 std::string_view code_language(Attributes attributes);
 
+// For a figure of class "highlight", around the table a static site generator lays code out
+// in, the language its other class names ("highlight js": "js"), empty when none does; nothing
+// for any other element.
+std::optional<std::string_view> highlight_figure_language(Attributes attributes);
+
 enum class Alignment : unsigned char { none, left, center, right };
 // From `align` or the style's `text-align`.
 Alignment alignment_of(Attributes attributes);

@@ -91,7 +91,9 @@ void GfmWriter::State::write_code_block() {
 }
 
 void GfmWriter::State::start_code(ElementKind kind, Attributes attributes) {
-    code = kind == ElementKind::preformatted && inline_only == 0 ? Code::block : Code::inline_span;
+    // In the code cell of a code table a bare code is the block too.
+    const bool block = kind == ElementKind::preformatted || table.code_cell_open;
+    code = block && inline_only == 0 ? Code::block : Code::inline_span;
     code_text.clear();
     code_info = code_language(attributes);
     code_depth = 0;

@@ -83,6 +83,9 @@ void GfmWriter::State::start(std::string_view name, Attributes attributes) {
     switch (kind) {
         case ElementKind::block:
         case ElementKind::paragraph:
+            if (name == "figure") {
+                start_highlight_figure(attributes, flags);
+            }
             block_boundary();
             flags |= ENDS_BLOCK;
             break;
@@ -169,7 +172,7 @@ void GfmWriter::State::start(std::string_view name, Attributes attributes) {
         case ElementKind::table_head:
             break;
         case ElementKind::table_row:
-            if (table.open && table.nested == 0 && !table.cell_open) {
+            if (takes_table_parts()) {
                 start_row();
             } else {
                 block_boundary();
@@ -177,11 +180,13 @@ void GfmWriter::State::start(std::string_view name, Attributes attributes) {
             break;
         case ElementKind::table_cell:
         case ElementKind::table_caption:
-            if (table.open && table.nested == 0 && !table.cell_open) {
-                start_cell(attributes, kind == ElementKind::table_caption, flags);
-            } else {
+            if (!takes_table_parts()) {
                 block_boundary();
                 flags |= ENDS_BLOCK;
+            } else if (kind == ElementKind::table_cell && starts_code_cell(attributes)) {
+                flags |= ENDS_CODE_CELL;
+            } else {
+                start_cell(attributes, kind == ElementKind::table_caption, flags);
             }
             break;
         case ElementKind::details:
@@ -232,7 +237,9 @@ void GfmWriter::State::end(std::string_view name) {
     if (flags & ENDS_CODE) {
         const Code ended = code;
         code = Code::none;
-        if (ended == Code::block) {
+        if (table.code_cell_open) {
+            keep_code_of_cell();
+        } else if (ended == Code::block) {
             block_boundary();
             write_code_block();
         } else {
@@ -241,6 +248,12 @@ void GfmWriter::State::end(std::string_view name) {
     }
     if (flags & ENDS_DISPLAY_MATH) {
         --display_wrappers;
+    }
+    if (flags & ENDS_CODE_CELL) {
+        table.code_cell_open = false;
+    }
+    if (flags & ENDS_HIGHLIGHT_FIGURE) {
+        --highlight_figures;
     }
     if (flags & ENDS_CELL) {
         end_cell((flags & ENDS_CAPTION) != 0);

@@ -28,10 +28,21 @@ void GfmWriter::State::start_table(Attributes attributes, std::uint32_t& flags) 
     table.cells.clear();
     table.rows.clear();
     table.caption_begin = table.caption_end = 0;
+    table.in_highlight_figure = highlight_figures > 0;
+    table.figure_language = table.in_highlight_figure ? highlight_language : std::string();
+    table.gutter = table.code_cell_open = table.holds_code = false;
+    table.code.clear();
+    table.code_info.clear();
     table.content_start = out.size();
     record.clear();
     append_start_tag(record, "table", attributes);
     flags |= ENDS_TABLE;
+}
+
+// Whether a row or cell starting now belongs to the table being written, rather than to a
+// table inside it or to a cell's content.
+bool GfmWriter::State::takes_table_parts() const {
+    return table.open && table.nested == 0 && !table.cell_open && !table.code_cell_open;
 }
 
 void GfmWriter::State::start_row() {
@@ -95,7 +106,9 @@ void GfmWriter::State::end_table() {
     while (!table.rows.empty() && table.rows.back() == table.cells.size()) {
         table.rows.pop_back();
     }
-    if (table.as_html) {
+    if (table.holds_code) {
+        write_code_table();
+    } else if (table.as_html) {
         begin_block(false);
         out += record;
         end_block();

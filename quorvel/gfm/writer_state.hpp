@@ -42,7 +42,9 @@ enum FrameFlag : std::uint32_t {
     ENDS_DISPLAY_MATH = 1 << 14,  // KaTeX's display wrapper
     ENDS_CAPTION = 1 << 15,       // the caption of that table
     ENDS_LIST_ITEM = 1 << 16,
-    ENDS_LINE_ELEMENT = 1 << 17,  // one line of a code block: a code, or a span named a line
+    ENDS_LINE_ELEMENT = 1 << 17,      // one line of a code block: a code, or a span named a line
+    ENDS_CODE_CELL = 1 << 18,         // the cell of a code table that holds the code
+    ENDS_HIGHLIGHT_FIGURE = 1 << 19,  // a figure that names the language of the code it holds
 };
 
 enum class SpanKind : std::uint8_t { emphasis, strong, strikethrough, link, kept_html };
@@ -175,7 +177,19 @@ struct GfmWriter::State {
         std::vector<std::size_t> rows;
         std::size_t caption_begin = 0;
         std::size_t caption_end = 0;
+        // A code block that a highlighter laid out as a table: a cell of line numbers beside a
+        // cell of code. Written as the code alone.
+        bool in_highlight_figure = false;
+        bool gutter = false;
+        bool code_cell_open = false;
+        bool holds_code = false;
+        std::string code;
+        std::string code_info;
+        std::string figure_language;
     } table;
+    // The figures around a highlighter's code tables, and the language the innermost names.
+    std::size_t highlight_figures = 0;
+    std::string highlight_language;
     std::string table_content;
 
     // HTML written back for the table (in case it must stay HTML) and for details.
@@ -245,6 +259,13 @@ struct GfmWriter::State {
     void start_cell(gfm::Attributes attributes, bool caption, std::uint32_t& flags);
     void end_cell(bool caption);
     void end_table();
+    bool takes_table_parts() const;
+
+    // Code laid out as a table (code_tables.cpp).
+    void start_highlight_figure(gfm::Attributes attributes, std::uint32_t& flags);
+    bool starts_code_cell(gfm::Attributes attributes);
+    void keep_code_of_cell();
+    void write_code_table();
 
     // details (details.cpp).
     void start_details(std::uint32_t& flags);

@@ -70,6 +70,12 @@ const Case TABLES[] = {
     {"table in a cell stays HTML",
      "<table><tr><td>a<table><tr><td>in</td></tr></table></td></tr></table>",
      "html(<table><tr><td>a<table><tr><td>in</td></tr></table></td></tr></table>)"},
+    {"cells holding pre without a gutter stay cells",
+     "<table><tr><td class=\"code\"><pre>a\nb</pre></td><td><pre>c</pre></td></tr></table>",
+     "table[-,-](tr(td(`a b`) td(`c`)))"},
+    {"a gutter only counts before the code",
+     "<table><tr><td class=\"code\"><pre>a</pre></td><td class=\"gutter\">1</td></tr></table>",
+     "table[-,-](tr(td(`a`) td(1)))"},
     {"table in a list item", "<ul><li>x<table><tr><td>a</td></tr></table></li></ul>",
      "ul(li(p(x) table[-](tr(td(a)))))"},
 };
@@ -130,6 +136,37 @@ const Case CODE[] = {
      "<pre><span><code>a</code></span><code>b</code></pre>", "code[](ab\n)"},
     {"adjacent codes outside a pre are one inline code each", "<p><code>a</code><code>b</code></p>",
      "p(`a``b`)"},
+    // Static site generators lay a highlighted block out as a table: a gutter of line numbers
+    // beside the code.
+    {"code table in a highlight figure: gutter left out, lines kept, language from the figure",
+     "<figure class=\"highlight js\"><table><tr><td class=\"gutter\"><pre><span class=\"line\">1"
+     "</span><br><span class=\"line\">2</span><br><span class=\"line\">3</span><br></pre></td>"
+     "<td class=\"code\"><pre><span class=\"line\">  <span class=\"keyword\">if</span> (a &lt; b)"
+     "</span><br><span class=\"line\"></span><br><span class=\"line\">\tx  = 1;</span><br></pre>"
+     "</td></tr></table></figure>",
+     "code[js](  if (a < b)\n\n\tx  = 1;\n)"},
+    {"code table without a gutter in a highlight figure",
+     "<figure class=\"highlight plain\"><table><tr><td class=\"code\"><pre><span class=\"line\">a"
+     "</span><br><span class=\"line\">b</span><br></pre></td></tr></table></figure>",
+     "code[plain](a\nb\n)"},
+    {"code table without a figure, the code's own language",
+     "<table><tbody><tr><td class=\"gutter\"><pre>1\n2</pre></td><td class=\"code\">"
+     "<pre class=\"language-py\">x = 1\ny = 2</pre></td></tr></tbody></table>",
+     "code[py](x = 1\ny = 2\n)"},
+    {"the code's own language wins over the figure's",
+     "<figure class=\"highlight js\"><table><tr><td class=\"gutter\"><pre>1</pre></td>"
+     "<td class=\"code\"><pre><code class=\"language-ts\">let a</code></pre></td></tr></table>"
+     "</figure>",
+     "code[ts](let a\n)"},
+    {"figure caption kept, code table in a list item",
+     "<ul><li>x<figure class=\"highlight sh\"><figcaption><span>run.sh</span></figcaption><table>"
+     "<tr><td class=\"gutter\"><pre>1</pre></td><td class=\"code\"><pre>ls |\n  wc</pre></td>"
+     "</tr></table></figure></li></ul>",
+     "ul(li(p(x) p(run.sh) code[sh](ls |\n  wc\n)))"},
+    {"a table after a highlight figure is an ordinary table",
+     "<figure class=\"highlight js\"><table><tr><td class=\"code\"><pre>a</pre></td></tr></table>"
+     "</figure><table><tr><td class=\"code\"><pre>b</pre></td><td>c</td></tr></table>",
+     "code[js](a\n) table[-,-](tr(td(`b`) td(c)))"},
     {"copy toolbars left out",
      "<div class=\"cnblogs_code_toolbar\"><a title=\"复制代码\">复制代码</a></div>"
      "<pre>x</pre><button>复制代码</button><span class=\"copy-code-btn\">复制代码</span>",
@@ -267,6 +304,11 @@ const Exact EXACT[] = {
     {"bracketed destination", "<a href=\"a b\">x</a>", "[x](<a b>)\n"},
     {"display formula as its own block",
      "<body><script type=\"math/tex; mode=display\">a\n\nb</script>", "$$\na\nb\n$$\n"},
+    {"code table as a fence with the figure's language, longer than the backticks inside",
+     "<figure class=\"highlight md\"><table><tr><td class=\"gutter\"><pre>1</pre></td>"
+     "<td class=\"code\"><pre><span class=\"line\">```</span><br></pre></td></tr></table>"
+     "</figure>",
+     "````md\n```\n````\n"},
     {"nothing at all for an empty document", "<div> </div>", ""},
     {"no line wrapping",
      "<p>aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm "
