@@ -33,7 +33,7 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
                         std::string_view ccs_head, std::string_view css_text,
                         std::span<const std::string_view> text_selectors,
                         const std::optional<quorvel::GfmOptions>& gfm,
-                        const BodyRewrite& rewrite_body) {
+                        const BodyRewrite& rewrite_body, const RecordedBodyVisit& visit_body) {
     if (!may_be_html(content_type)) {
         throw ArticleError(ArticleFailure::not_html, std::string(content_type));
     }
@@ -46,10 +46,13 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
         }
     }
     std::optional<quorvel::GfmWriter> gfm_writer;
+    std::optional<EventRecording> recorded_body;
     std::optional<ElementConsumer> body_consumer;
     // The body's images may have to be fetched before the writer can point at them, which it
-    // does as it goes: the body is taken whole first then.
-    if (gfm && !rewrite_body) {
+    // does as it goes: the body's events are kept then, and written once the visit is done.
+    if (gfm && visit_body) {
+        body_consumer.emplace(ElementConsumer{BODY, recorded_body.emplace()});
+    } else if (gfm) {
         body_consumer.emplace(ElementConsumer{BODY, gfm_writer.emplace(*gfm)});
     }
     std::string page = decode_page(std::move(page_bytes), content_type);
@@ -67,10 +70,13 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
     }
     std::string title = filter_title(*found[0]);
     std::string markdown;
-    if (gfm_writer) {
+    if (recorded_body) {
+        visit_body(title, *recorded_body);
+        quorvel::GfmWriter writer(*gfm);
+        recorded_body->replay(writer);
+        markdown = writer.finish();
+    } else if (gfm_writer) {
         markdown = gfm_writer->finish();
-    } else if (gfm) {
-        markdown = quorvel::to_gfm(rewrite_body(title, std::move(*found[BODY])), *gfm);
     } else {
         std::string body = clean_body(*found[BODY]);
         std::string().swap(*found[BODY]);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "event_recording.hpp"
+
 namespace clip2md {
 
 struct Article {
@@ -23,6 +25,10 @@ struct Article {
 // Given the filtered title and the cleaned body, the body to convert instead.
 using BodyRewrite = std::function<std::string(std::string_view title, std::string body)>;
 
+// Given the filtered title and the body's events as the page gave them, what has to be done
+// before the faithful writer reads them (fetching the images it is to point at).
+using RecordedBodyVisit = std::function<void(std::string_view title, const EventRecording& body)>;
+
 // Decodes the page bytes (see page_charset.hpp), takes the first text of ccs_head's elements as
 // the title and filters it, takes the first element that css_text selects as the body, cleans
 // it (see body_cleanup.hpp) and converts it to Markdown. Throws ArticleError when the answer is
@@ -35,13 +41,15 @@ using BodyRewrite = std::function<std::string(std::string_view title, std::strin
 // starts with a blank line: after the title line, its first paragraph stays a paragraph of its
 // own.
 //
-// rewrite_body, when given, is called with the body before it is converted, and what it returns
-// is converted instead: the cleaned HTML for the table-driven converter, the HTML as the page
-// has it for the faithful one, which then reads it once all of the page has been parsed.
+// rewrite_body, when given, is called with the cleaned body before the table-driven converter
+// reads it, and what it returns is converted instead. visit_body, when given with gfm options,
+// is called with the body's events, kept as the page was parsed, before the faithful writer
+// reads them: the page is parsed once either way.
 Article extract_article(std::string page_bytes, std::string_view content_type,
                         std::string_view ccs_head, std::string_view css_text,
                         std::span<const std::string_view> text_selectors = {},
                         const std::optional<quorvel::GfmOptions>& gfm = std::nullopt,
-                        const BodyRewrite& rewrite_body = {});
+                        const BodyRewrite& rewrite_body = {},
+                        const RecordedBodyVisit& visit_body = {});
 
 }  // namespace clip2md

@@ -87,16 +87,25 @@ std::vector<BodyImage> find_body_images(std::string_view body, std::string_view 
                 image.src_end = attribute.end;
             }
         }
-        const std::string_view source = quorvel::gfm::image_source(events);
-        if (source.empty()) {
-            return;
-        }
-        image.address = fetchable_address(quorvel::gfm::resolve_url(page_url, source));
-        if (is_http_address(image.address)) {
+        if (std::optional<std::string> address = image_request_address(events, page_url)) {
+            image.address = std::move(*address);
             images.push_back(std::move(image));
         }
     });
     return images;
+}
+
+std::optional<std::string> image_request_address(std::span<const quorvel::HtmlAttribute> attributes,
+                                                 std::string_view page_url) {
+    const std::string_view source = quorvel::gfm::image_source(attributes);
+    if (source.empty()) {
+        return std::nullopt;
+    }
+    std::string address = fetchable_address(quorvel::gfm::resolve_url(page_url, source));
+    if (!is_http_address(address)) {
+        return std::nullopt;
+    }
+    return address;
 }
 
 std::string fetchable_address(std::string_view address) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "quorvel/html_events.hpp"
+
 namespace clip2md {
 
 // An <img> of the body that names an http or https address.
@@ -25,6 +27,11 @@ struct BodyImage {
 // src is missing, inline data or a placeholder: the rule the faithful writer follows) resolved
 // against page_url is an http or https address. Images of other schemes are left out.
 std::vector<BodyImage> find_body_images(std::string_view body, std::string_view page_url);
+
+// The address an <img> with these attributes is fetched from, by the rule find_body_images()
+// follows, or nothing when it names no http or https address.
+std::optional<std::string> image_request_address(std::span<const quorvel::HtmlAttribute> attributes,
+                                                 std::string_view page_url);
 
 // The address with what a request line cannot hold percent-encoded (white space, control
 // characters, non-ASCII bytes, quotes, angle brackets and the like; "%" stays, so an encoded

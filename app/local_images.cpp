@@ -22,15 +22,37 @@ LocalImages::~LocalImages() {
 
 std::vector<BodyImage> LocalImages::fetch(std::string_view body, std::string_view assets_name) {
     std::vector<BodyImage> images = find_body_images(body, settings_.referer);
+    std::vector<std::string> addresses;
+    addresses.reserve(images.size());
+    for (const BodyImage& image : images) {
+        addresses.push_back(image.address);
+    }
+    fetch_addresses(addresses, assets_name);
+    return images;
+}
+
+void LocalImages::fetch(const EventRecording& body, std::string_view assets_name) {
+    std::vector<std::string> addresses;
+    body.for_each_start("img", [&](std::span<const quorvel::HtmlAttribute> attributes) {
+        if (std::optional<std::string> address =
+                image_request_address(attributes, settings_.referer)) {
+            addresses.push_back(std::move(*address));
+        }
+    });
+    fetch_addresses(addresses, assets_name);
+}
+
+void LocalImages::fetch_addresses(std::span<const std::string> images,
+                                  std::string_view assets_name) {
     if (images.empty()) {
-        return images;
+        return;
     }
     // Each address once, in the order of the body, so that the counts are of images.
     std::vector<std::string> addresses;
     std::unordered_set<std::string_view> seen;
-    for (const BodyImage& image : images) {
-        if (seen.insert(image.address).second) {
-            addresses.push_back(image.address);
+    for (const std::string& image : images) {
+        if (seen.insert(image).second) {
+            addresses.push_back(image);
         }
     }
     const std::filesystem::path staging = temporary_path(folder_);
@@ -54,7 +76,6 @@ std::vector<BodyImage> LocalImages::fetch(std::string_view body, std::string_vie
         references_.emplace(addresses[i], relative_reference(std::string(assets_name) + "/" +
                                                              outcomes[i].file_name));
     }
-    return images;
 }
 
 std::string LocalImages::localize(std::string_view body, std::string_view assets_name) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 
 #include "article_images.hpp"
 #include "body_images.hpp"
+#include "event_recording.hpp"
 
 namespace clip2md {
 
@@ -29,6 +31,10 @@ class LocalImages {
     // gets a local reference, "<assets_name>/<file>" as a relative reference. Throws
     // ArticleError (write) when the staging folder cannot be made.
     std::vector<BodyImage> fetch(std::string_view body, std::string_view assets_name);
+
+    // The same for a body recorded as the page was parsed: its images are those of its <img>
+    // start events, by the same rule.
+    void fetch(const EventRecording& body, std::string_view assets_name);
 
     // fetch(), and the body with the src of each saved image pointing at its copy and of each
     // failed one at its absolute address.
@@ -48,6 +54,9 @@ class LocalImages {
     const std::string& first_failure() const { return first_failure_; }
 
   private:
+    // Fetches each of the images' addresses once, in order.
+    void fetch_addresses(std::span<const std::string> images, std::string_view assets_name);
+
     std::filesystem::path folder_;
     ImageFetchSettings settings_;
     ImageProgress progress_;

@@ -78,26 +78,31 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
             settings.folder ? *settings.folder : std::filesystem::current_path();
         std::optional<LocalImages> images;
         BodyRewrite localize_images;
+        RecordedBodyVisit fetch_body_images;
         if (settings.images) {
             images.emplace(folder, ImageFetchSettings{response.final_url, settings.cookie_file},
                            show_image_progress);
+            const auto assets_of = [&](std::string_view title) {
+                create_folder(folder);
+                return article_assets_name(article_file_stem(title, url));
+            };
             // The faithful converter is told the local addresses (see body_conversion()); the
             // table-driven one converts the body pointed at them.
-            localize_images = [&](std::string_view title, std::string body) {
-                create_folder(folder);
-                const std::string assets = article_assets_name(article_file_stem(title, url));
-                if (settings.gfm) {
-                    images->fetch(body, assets);
-                    return body;
-                }
-                return images->localize(body, assets);
-            };
+            if (settings.gfm) {
+                fetch_body_images = [&](std::string_view title, const EventRecording& body) {
+                    images->fetch(body, assets_of(title));
+                };
+            } else {
+                localize_images = [&](std::string_view title, std::string body) {
+                    return images->localize(body, assets_of(title));
+                };
+            }
         }
         const std::string_view details[] = {meta.author, meta.published};
-        const Article article =
-            extract_article(std::move(response.body), response.content_type, ccs_head, css_text,
-                            settings.front_matter ? details : std::span<const std::string_view>{},
-                            body_conversion(settings, response, images), localize_images);
+        const Article article = extract_article(
+            std::move(response.body), response.content_type, ccs_head, css_text,
+            settings.front_matter ? details : std::span<const std::string_view>{},
+            body_conversion(settings, response, images), localize_images, fetch_body_images);
         create_folder(folder);
         const std::string preamble = settings.front_matter
                                          ? front_matter({article.heading, url, std::time(nullptr),

@@ -5,11 +5,15 @@
 #include <filesystem>
 #include <optional>
 #include <quorvel/gfm.hpp>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "article_error.hpp"
 #include "article_file.hpp"
+#include "body_images.hpp"
+#include "event_recording.hpp"
 #include "page_charset.hpp"
 #include "saved_file_conventions.hpp"
 #include "select_first.hpp"
@@ -27,7 +31,33 @@ const Site& site_of(std::string_view marker) {
     return *site;
 }
 
-class PageStep : public TempFolderTest {};
+// A fixture page of one of the sites, with an address on that site for it.
+struct SitePage {
+    const Site& site;
+    std::string path;
+    std::string page;
+    std::string base;
+};
+
+class PageStep : public TempFolderTest {
+  protected:
+    // Every fixture page of each site, the sites in their order.
+    static std::vector<SitePage> site_pages() {
+        std::vector<SitePage> pages;
+        for (const Site& site : SITES) {
+            const std::string host(site.marker.substr(0, site.marker.size() - 1));
+            for (const auto& entry :
+                 std::filesystem::recursive_directory_iterator(CLIP2MD_SITE_FIXTURES)) {
+                const std::string path = entry.path().generic_string();
+                if (entry.is_regular_file() && path.find(host + "/") != std::string::npos) {
+                    pages.push_back({site, path, read_file(entry.path()),
+                                     "https://www." + host + "/u/p/1.html"});
+                }
+            }
+        }
+        return pages;
+    }
+};
 
 // A saved CSDN page, with scripts, a recommendation box and links around the article: the
 // title's punctuation and spaces go, the link texts and the <article> element itself stay, and
@@ -104,32 +134,76 @@ INSTANTIATE_TEST_SUITE_P(
 // The faithful converter is handed the same answer's events in the pass over the page: its
 // result is what it writes from the body element's HTML, which the page selection gives anyway.
 TEST_F(PageStep, FaithfulBodyIsTheBodyElementsMarkdownOnEachSitesPage) {
-    int pages = 0;
-    for (const Site& site : SITES) {
-        const std::string host(site.marker.substr(0, site.marker.size() - 1));
-        for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(CLIP2MD_SITE_FIXTURES)) {
-            const std::string path = entry.path().generic_string();
-            if (!entry.is_regular_file() || path.find(host + "/") == std::string::npos) {
-                continue;
-            }
-            ++pages;
-            SCOPED_TRACE(path);
-            const std::string page = read_file(entry.path());
-            const std::string base = "https://www." + host + "/u/p/1.html";
-            const quorvel::GfmOptions options{.base_url = base, .image_address = {}};
-            const Article plain = extract_article(page, "text/html", site.ccs_head, site.css_text);
-            const Article faithful =
-                extract_article(page, "text/html", site.ccs_head, site.css_text, {}, options);
-            const std::optional<std::string> body =
-                select_first(decode_page(page, "text/html"), site.css_text);
-            ASSERT_TRUE(body);
-            EXPECT_EQ(faithful.markdown, "\n\n" + quorvel::to_gfm(*body, options));
-            EXPECT_EQ(faithful.heading, plain.heading);
-            EXPECT_EQ(faithful.title, plain.title);
-        }
+    const std::vector<SitePage> pages = site_pages();
+    for (const auto& [site, path, page, base] : pages) {
+        SCOPED_TRACE(path);
+        const quorvel::GfmOptions options{.base_url = base, .image_address = {}};
+        const Article plain = extract_article(page, "text/html", site.ccs_head, site.css_text);
+        const Article faithful =
+            extract_article(page, "text/html", site.ccs_head, site.css_text, {}, options);
+        const std::optional<std::string> body =
+            select_first(decode_page(page, "text/html"), site.css_text);
+        ASSERT_TRUE(body);
+        EXPECT_EQ(faithful.markdown, "\n\n" + quorvel::to_gfm(*body, options));
+        EXPECT_EQ(faithful.heading, plain.heading);
+        EXPECT_EQ(faithful.title, plain.title);
     }
-    EXPECT_EQ(pages, static_cast<int>(SITES.size()));
+    EXPECT_EQ(pages.size(), SITES.size());
+}
+
+// An address as the image copies in the next test name it: https and http images only, as
+// those are the ones fetched.
+std::optional<std::string> copy_of(std::string_view address) {
+    const std::string fetched = fetchable_address(address);
+    if (fetched.starts_with("https://") || fetched.starts_with("http://")) {
+        return "copies/" + relative_reference(fetched);
+    }
+    return std::nullopt;
+}
+
+// With a visit, the body's events are kept from the one pass over the page and written after
+// the visit: what the visit finds in them (which images have copies) reaches the writer, and the
+// Markdown is what the body streamed straight to the writer gives with the same copies.
+TEST_F(PageStep, VisitedFaithfulBodyIsTheStreamedBodyWithTheImagesFoundInIt) {
+    const std::vector<SitePage> pages = site_pages();
+    bool any_copy_written = false;
+    for (const auto& [site, path, page, base] : pages) {
+        SCOPED_TRACE(path);
+        const quorvel::GfmOptions streamed_options{.base_url = base, .image_address = copy_of};
+        const Article streamed =
+            extract_article(page, "text/html", site.ccs_head, site.css_text, {}, streamed_options);
+
+        std::set<std::string> copied;
+        std::vector<std::string> visited_titles;
+        const RecordedBodyVisit find_images = [&](std::string_view title,
+                                                  const EventRecording& body) {
+            visited_titles.emplace_back(title);
+            body.for_each_start("img", [&](std::span<const quorvel::HtmlAttribute> image) {
+                if (const std::optional<std::string> address = image_request_address(image, base)) {
+                    copied.insert(*address);
+                }
+            });
+        };
+        const quorvel::GfmOptions visited_options{
+            .base_url = base,
+            .image_address = [&copied](std::string_view address) -> std::optional<std::string> {
+                if (!copied.contains(fetchable_address(address))) {
+                    return std::nullopt;
+                }
+                return copy_of(address);
+            }};
+        const Article visited = extract_article(page, "text/html", site.ccs_head, site.css_text, {},
+                                                visited_options, {}, find_images);
+
+        EXPECT_EQ(visited.markdown, streamed.markdown);
+        EXPECT_EQ(visited_titles, std::vector<std::string>{streamed.title});
+        EXPECT_EQ(visited.title, streamed.title);
+        any_copy_written =
+            any_copy_written ||
+            (!copied.empty() && visited.markdown.find("](copies/") != std::string::npos);
+    }
+    EXPECT_EQ(pages.size(), SITES.size());
+    EXPECT_TRUE(any_copy_written);
 }
 
 struct FaithfulCase {

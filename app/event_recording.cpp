@@ -1,0 +1,89 @@
+#include "event_recording.hpp"
+
+namespace clip2md {
+
+EventRecording::Chars EventRecording::keep(std::string_view s) {
+    const Chars where{chars_.size(), s.size()};
+    chars_.append(s);
+    return where;
+}
+
+EventRecording::Chars EventRecording::keep(std::optional<std::string_view> s) {
+    return s ? keep(*s) : Chars{ABSENT, 0};
+}
+
+std::string_view EventRecording::chars(Chars where) const {
+    return std::string_view(chars_).substr(where.offset, where.size);
+}
+
+std::optional<std::string_view> EventRecording::optional_chars(Chars where) const {
+    if (where.offset == ABSENT) {
+        return std::nullopt;
+    }
+    return chars(where);
+}
+
+std::vector<quorvel::HtmlAttribute>& EventRecording::attributes_of(
+    const Event& event, std::vector<quorvel::HtmlAttribute>& storage) const {
+    storage.clear();
+    for (std::size_t i = 0; i < event.second.size; ++i) {
+        const Attribute& attribute = attributes_[event.second.offset + i];
+        storage.push_back({chars(attribute.name), optional_chars(attribute.value)});
+    }
+    return storage;
+}
+
+void EventRecording::start_element(std::string_view name,
+                                   std::span<const quorvel::HtmlAttribute> attributes) {
+    events_.push_back(Event{Kind::start, keep(name), Chars{attributes_.size(), attributes.size()}});
+    for (const quorvel::HtmlAttribute& attribute : attributes) {
+        attributes_.push_back(Attribute{keep(attribute.name), keep(attribute.value)});
+    }
+}
+
+void EventRecording::end_element(std::string_view name) {
+    events_.push_back(Event{Kind::end, keep(name), Chars{ABSENT, 0}});
+}
+
+void EventRecording::text(std::string_view content, quorvel::TextKind kind) {
+    events_.push_back(Event{kind == quorvel::TextKind::raw ? Kind::raw_text : Kind::text,
+                            keep(content), Chars{ABSENT, 0}});
+}
+
+void EventRecording::comment(std::string_view content) {
+    events_.push_back(Event{Kind::comment, keep(content), Chars{ABSENT, 0}});
+}
+
+void EventRecording::processing_instruction(std::string_view target,
+                                            std::optional<std::string_view> data) {
+    const Chars kept_target = keep(target);
+    events_.push_back(Event{Kind::instruction, kept_target, keep(data)});
+}
+
+void EventRecording::replay(quorvel::HtmlEventSink& sink) const {
+    std::vector<quorvel::HtmlAttribute> attributes;
+    for (const Event& event : events_) {
+        switch (event.kind) {
+            case Kind::start:
+                sink.start_element(chars(event.first), attributes_of(event, attributes));
+                break;
+            case Kind::end:
+                sink.end_element(chars(event.first));
+                break;
+            case Kind::text:
+                sink.text(chars(event.first), quorvel::TextKind::decoded);
+                break;
+            case Kind::raw_text:
+                sink.text(chars(event.first), quorvel::TextKind::raw);
+                break;
+            case Kind::comment:
+                sink.comment(chars(event.first));
+                break;
+            case Kind::instruction:
+                sink.processing_instruction(chars(event.first), optional_chars(event.second));
+                break;
+        }
+    }
+}
+
+}  // namespace clip2md
