@@ -165,14 +165,20 @@ void time_write(benchmark::State& state, const PagePhases* phases,
     count_page_bytes(state, *phases);
 }
 
-void time_extract(benchmark::State& state, const PagePhases* phases, bool gfm) {
+// With kept_body, the faithful writer reads the body's events kept from the pass over the page
+// (what --images does, to fetch the images first) rather than as they are parsed.
+void time_extract(benchmark::State& state, const PagePhases* phases, bool gfm, bool kept_body) {
     const std::optional<quorvel::GfmOptions> conversion =
         gfm ? std::optional(quorvel::GfmOptions{.base_url = phases->url, .image_address = {}})
             : std::nullopt;
+    const clip2md::RecordedBodyVisit visit =
+        kept_body
+            ? clip2md::RecordedBodyVisit([](std::string_view, const clip2md::EventRecording&) {})
+            : clip2md::RecordedBodyVisit();
     for (auto _ : state) {
         const clip2md::Article article =
             clip2md::extract_article(phases->response.body, phases->response.content_type,
-                                     phases->ccs_head, phases->css_text, {}, conversion);
+                                     phases->ccs_head, phases->css_text, {}, conversion, {}, visit);
         benchmark::DoNotOptimize(article.markdown.data());
     }
     count_page_bytes(state, *phases);
@@ -206,8 +212,9 @@ void register_phases(std::string_view page_name, const PagePhases& phases,
     add("4_clean_up", time_clean_up);
     add("5_convert", time_convert);
     add("6_write", time_write, &folder);
-    add("extract", time_extract, false);
-    add("extract_gfm", time_extract, true);
+    add("extract", time_extract, false, false);
+    add("extract_gfm", time_extract, true, false);
+    add("extract_gfm_kept", time_extract, true, true);
     add("whole", time_whole, &folder);
 }
 
