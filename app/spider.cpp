@@ -82,6 +82,7 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
         if (settings.images) {
             images.emplace(folder, ImageFetchSettings{response.final_url, settings.cookie_file},
                            show_image_progress);
+            // Copied into the conversions below, which are called after this block has ended.
             const auto assets_of = [&](std::string_view title) {
                 create_folder(folder);
                 return article_assets_name(article_file_stem(title, url));
@@ -89,11 +90,12 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
             // The faithful converter is told the local addresses (see body_conversion()); the
             // table-driven one converts the body pointed at them.
             if (settings.gfm) {
-                fetch_body_images = [&](std::string_view title, const EventRecording& body) {
+                fetch_body_images = [&, assets_of](std::string_view title,
+                                                   const EventRecording& body) {
                     images->fetch(body, assets_of(title));
                 };
             } else {
-                localize_images = [&](std::string_view title, std::string body) {
+                localize_images = [&, assets_of](std::string_view title, std::string body) {
                     return images->localize(body, assets_of(title));
                 };
             }
