@@ -47,6 +47,32 @@ constexpr std::string_view DESCRIPTION =
 
 // Where the help text of an option starts, after its names.
 constexpr std::size_t HELP_COLUMN = 24;
+// The widest line of the help, as the description above the options is laid out.
+constexpr std::size_t HELP_WIDTH = 92;
+
+// Appends help, which starts at HELP_COLUMN, in words: a word that would pass HELP_WIDTH starts
+// a line of its own at the column.
+void append_wrapped(std::string& text, std::string_view help) {
+    std::size_t column = HELP_COLUMN;
+    bool first = true;
+    while (!help.empty()) {
+        const std::size_t space = help.find(' ');
+        const std::string_view word = help.substr(0, space);
+        help = space == std::string_view::npos ? std::string_view() : help.substr(space + 1);
+        if (first) {
+            first = false;
+        } else if (column + 1 + word.size() > HELP_WIDTH) {
+            text += '\n';
+            text.append(HELP_COLUMN, ' ');
+            column = HELP_COLUMN;
+        } else {
+            text += ' ';
+            ++column;
+        }
+        text += word;
+        column += word.size();
+    }
+}
 
 const OptionRow* find_long(std::string_view name) {
     const auto row = std::find_if(OPTION_ROWS.begin(), OPTION_ROWS.end(),
@@ -158,7 +184,7 @@ std::string help_text() {
         names += names.size() < HELP_COLUMN ? std::string(HELP_COLUMN - names.size(), ' ')
                                             : "\n" + std::string(HELP_COLUMN, ' ');
         text += names;
-        text += row.help;
+        append_wrapped(text, row.help);
         text += '\n';
     }
     return text;

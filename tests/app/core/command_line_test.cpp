@@ -85,6 +85,22 @@ INSTANTIATE_TEST_SUITE_P(
                     // The first error is the one named.
                     BadCase{{"--x", "--y"}, "unknown option --x"}));
 
+// The text's words, each with one space before and after, whatever white space stood between.
+std::string words_of(std::string_view text) {
+    std::string words = " ";
+    for (const char c : text) {
+        if (c == ' ' || c == '\n') {
+            if (words.back() != ' ')
+                words += ' ';
+        } else {
+            words += c;
+        }
+    }
+    if (words.back() != ' ')
+        words += ' ';
+    return words;
+}
+
 TEST(CommandLineHelp, ListsEveryOptionWithItsValueOnItsOwnLine) {
     const std::string help = help_text();
     EXPECT_EQ(help.rfind("Usage: clip2md [OPTIONS] [ADDRESS...]\n", 0), 0u);
@@ -97,7 +113,23 @@ TEST(CommandLineHelp, ListsEveryOptionWithItsValueOnItsOwnLine) {
             names += " " + std::string(row.value_name);
         }
         EXPECT_NE(help.find("\n  " + names + " "), std::string::npos) << names;
-        EXPECT_NE(help.find(std::string(row.help) + "\n"), std::string::npos) << row.help;
+        EXPECT_NE(words_of(help).find(words_of(row.help)), std::string::npos) << row.help;
+    }
+}
+
+TEST(CommandLineHelp, FitsItsWidthWithContinuationsUnderTheHelpColumn) {
+    const std::string help = help_text();
+    std::size_t start = 0;
+    bool in_options = false;
+    while (start < help.size()) {
+        const std::size_t end = help.find('\n', start);
+        const std::string line = help.substr(start, end - start);
+        EXPECT_LE(line.size(), 92u) << line;
+        if (in_options && !line.starts_with("  -")) {
+            EXPECT_TRUE(line.starts_with(std::string(24, ' ')) && line[24] != ' ') << line;
+        }
+        in_options = in_options || line == "Options:";
+        start = end + 1;
     }
 }
 
