@@ -34,10 +34,17 @@ void GfmWriter::State::write_inline_code(std::string_view code) {
     // reference definition when the link starts a paragraph, since a reader looks for those
     // before it looks for code. With a space before the closing backtick whatever follows the
     // "]:" is no longer a definition's destination alone on its line; a reader strips the
-    // padding again.
-    const bool in_link = std::any_of(spans.begin(), spans.end(), [](const Span& s) {
+    // padding again. A "]:" that ends the code has only the padding after it, so the
+    // destination would be the closing backticks and what follows up to the link's "](url)":
+    // the link's own destination then starts after a space, which leaves that word an
+    // unbalanced "(" and so no destination, and which a reader skips in the link.
+    const auto link = std::find_if(spans.begin(), spans.end(), [](const Span& s) {
         return s.kind == SpanKind::link && s.active;
     });
+    const bool in_link = link != spans.end();
+    if (in_link && collapsed.ends_with("]:")) {
+        link->spaced_destination = true;
+    }
     const bool padded = collapsed.front() == '`' || collapsed.back() == '`' ||
                         (in_link && collapsed.find("]:") != std::string::npos);
     out += fence;

@@ -158,7 +158,13 @@ void GfmWriter::State::close_span(Span& s) {
     s.written = false;
     const std::size_t index = static_cast<std::size_t>(&s - spans.data());
     if (!is_delimited(s.kind)) {
-        out += closer_text(s, index);
+        const std::string_view closer = closer_text(s, index);
+        if (s.spaced_destination) {
+            out += "]( ";
+            out += closer.substr(2);
+        } else {
+            out += closer;
+        }
         last_markup_end = out.size();
         return;
     }
@@ -192,7 +198,7 @@ void GfmWriter::State::push_span(SpanKind kind, std::string_view opener, std::st
     const auto k = static_cast<std::size_t>(kind);
     const bool active = kind == SpanKind::kept_html || active_spans[k] == 0;
     active_spans[k] += active ? 1 : 0;
-    spans.push_back({kind, active, false, false, 0, span_texts.size(), opener.size()});
+    spans.push_back({kind, active, false, false, false, 0, span_texts.size(), opener.size()});
     span_texts += opener;
     span_texts += closer;
     if (active && segment != Segment::none) {

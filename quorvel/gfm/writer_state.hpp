@@ -51,11 +51,12 @@ enum class SpanKind : std::uint8_t { emphasis, strong, strikethrough, link, kept
 
 struct Span {
     SpanKind kind;
-    bool active;         // writes its delimiters (an emphasis inside the same emphasis does not)
-    bool written;        // its opener is in the output
-    bool html;           // written as HTML tags, where Markdown delimiters would not be read back
-    std::size_t opener;  // where its opener starts in the output
-    std::size_t texts;   // where its opener and closer texts start in span_texts_
+    bool active;   // writes its delimiters (an emphasis inside the same emphasis does not)
+    bool written;  // its opener is in the output
+    bool html;     // written as HTML tags, where Markdown delimiters would not be read back
+    bool spaced_destination;    // a link whose destination is written after a space
+    std::size_t opener;         // where its opener starts in the output
+    std::size_t texts;          // where its opener and closer texts start in span_texts_
     std::size_t opener_length;  // then the closer up to the end or the next span's texts
 };
 

@@ -156,6 +156,11 @@ class Generator {
         if (chance(50)) {
             code += " " + word();
         }
+        // A link's code ending in "]:" is the start of a link reference definition when the
+        // link opens a paragraph: too rare among random words to come up by chance.
+        if (in_link && chance(20)) {
+            code += "]:";
+        }
         return {"<code>" + escape_html(code) + "</code>", "`" + code + "`"};
     }
 
@@ -268,6 +273,23 @@ class Generator {
 int document_count() {
     const char* const configured = std::getenv("QUORVEL_ROUND_TRIPS");
     return configured != nullptr ? std::atoi(configured) : 3000;
+}
+
+// Shapes that seeded documents once got wrong, kept here whatever the generator draws.
+const Piece FOUND_SHAPES[] = {
+    {"<p><a href=\"u\"><code>a]:</code></a></p>", "p(a[u](`a]:`))"},
+    {"<p><a href=\"http://x.org/a\">x <code>[b c]:</code></a></p><p>d</p>",
+     "p(a[http://x.org/a](x `[b c]:`)) p(d)"},
+    {"<ul><li><a href=\"f(1)\"><code>。]:</code> <b>z</b></a></li></ul>",
+     "ul(li(p(a[f(1)](`。]:` **(z)))))"},
+    {"<blockquote><p><a href=\"u\"><code>a]:</code>(</a></p></blockquote>", "q(p(a[u](`a]:`()))"},
+};
+
+TEST(GfmRoundTrip, FoundShapesReadBackAsTheirTrees) {
+    for (const Piece& shape : FOUND_SHAPES) {
+        const std::string markdown = quorvel::to_gfm(shape.html);
+        EXPECT_EQ(read_back(markdown), shape.tree) << shape.html << "\nMarkdown:\n" << markdown;
+    }
 }
 
 TEST(GfmRoundTrip, SeededDocumentsReadBackAsTheirTrees) {
