@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "markdown_chars.hpp"
 #include "writer_state.hpp"
 
 namespace quorvel {
@@ -33,7 +34,40 @@ bool GfmWriter::State::starts_code_cell(Attributes attributes) {
     }
     table.code_cell_open = true;
     table.holds_code = true;
+    collect_loose_code(0);
     return true;
+}
+
+// Most highlighters put the code cell's lines in a pre, but some write them straight into the
+// cell and leave it to their stylesheet's "white-space: pre" to keep the lines and the
+// indentation. Text of the cell outside any pre or code is therefore collected as a pre's
+// would be, white space exact, with line breaks from br and from elements that stand for a
+// line. `depth` is how many elements inside the cell are open around where it resumes.
+void GfmWriter::State::collect_loose_code(std::size_t depth) {
+    code = Code::block;
+    code_text.clear();
+    code_info.clear();
+    code_depth = depth;
+    code_line_start = SIZE_MAX;
+    last_code_line = {};
+    table.loose_code = true;
+}
+
+// What was collected outside a pre or code goes with the cell's code, unless it is only the
+// white space that lays out the page's markup around a pre.
+void GfmWriter::State::keep_loose_code() {
+    if (!trimmed(code_text).empty()) {
+        keep_code_of_cell();
+    }
+    table.loose_code = false;
+}
+
+// A pre or code inside the code cell: the cell's text before it is kept, and its own code is
+// collected with its language.
+void GfmWriter::State::start_code_in_cell(ElementKind kind, Attributes attributes) {
+    keep_loose_code();
+    table.loose_depth = code_depth;
+    start_code(kind, attributes);
 }
 
 // The code of a pre (or code) inside the code cell ended. A cell holding several keeps them
@@ -46,6 +80,17 @@ void GfmWriter::State::keep_code_of_cell() {
     if (table.code_info.empty()) {
         table.code_info = code_info;
     }
+}
+
+void GfmWriter::State::end_code_in_cell() {
+    keep_code_of_cell();
+    collect_loose_code(table.loose_depth);
+}
+
+void GfmWriter::State::end_code_cell() {
+    keep_loose_code();
+    code = Code::none;
+    table.code_cell_open = false;
 }
 
 void GfmWriter::State::write_code_table() {

@@ -49,7 +49,12 @@ void GfmWriter::State::start(std::string_view name, Attributes attributes) {
         return;
     }
     if (code != Code::none) {
-        start_in_code(kind, attributes, flags);
+        if (table.loose_code && (kind == ElementKind::preformatted || kind == ElementKind::code)) {
+            start_code_in_cell(kind, attributes);
+            flags |= ENDS_CODE;
+        } else {
+            start_in_code(kind, attributes, flags);
+        }
         frames.push(flags);
         return;
     }
@@ -231,6 +236,9 @@ void GfmWriter::State::end(std::string_view name) {
     if (in_math) {
         return;
     }
+    if (flags & ENDS_CODE_CELL) {
+        end_code_cell();
+    }
     if (code != Code::none && !(flags & ENDS_CODE)) {
         end_in_code(flags);
     }
@@ -238,7 +246,7 @@ void GfmWriter::State::end(std::string_view name) {
         const Code ended = code;
         code = Code::none;
         if (table.code_cell_open) {
-            keep_code_of_cell();
+            end_code_in_cell();
         } else if (ended == Code::block) {
             block_boundary();
             write_code_block();
@@ -248,9 +256,6 @@ void GfmWriter::State::end(std::string_view name) {
     }
     if (flags & ENDS_DISPLAY_MATH) {
         --display_wrappers;
-    }
-    if (flags & ENDS_CODE_CELL) {
-        table.code_cell_open = false;
     }
     if (flags & ENDS_HIGHLIGHT_FIGURE) {
         --highlight_figures;

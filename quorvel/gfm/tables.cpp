@@ -30,7 +30,7 @@ void GfmWriter::State::start_table(Attributes attributes, std::uint32_t& flags) 
     table.caption_begin = table.caption_end = 0;
     table.in_highlight_figure = highlight_figures > 0;
     table.figure_language = table.in_highlight_figure ? highlight_language : std::string();
-    table.gutter = table.code_cell_open = table.holds_code = false;
+    table.gutter = table.code_cell_open = table.holds_code = table.loose_code = false;
     table.code.clear();
     table.code_info.clear();
     table.content_start = out.size();

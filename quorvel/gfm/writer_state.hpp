@@ -184,6 +184,10 @@ struct GfmWriter::State {
         bool gutter = false;
         bool code_cell_open = false;
         bool holds_code = false;
+        // The code collected now is the cell's own text outside any pre or code; loose_depth
+        // is how many elements inside the cell were open when a pre or code in it started.
+        bool loose_code = false;
+        std::size_t loose_depth = 0;
         std::string code;
         std::string code_info;
         std::string figure_language;
@@ -265,7 +269,12 @@ struct GfmWriter::State {
     // Code laid out as a table (code_tables.cpp).
     void start_highlight_figure(gfm::Attributes attributes, std::uint32_t& flags);
     bool starts_code_cell(gfm::Attributes attributes);
+    void collect_loose_code(std::size_t depth);
+    void keep_loose_code();
+    void start_code_in_cell(gfm::ElementKind kind, gfm::Attributes attributes);
     void keep_code_of_cell();
+    void end_code_in_cell();
+    void end_code_cell();
     void write_code_table();
 
     // details (details.cpp).

@@ -163,6 +163,26 @@ const Case CODE[] = {
      "<tr><td class=\"gutter\"><pre>1</pre></td><td class=\"code\"><pre>ls |\n  wc</pre></td>"
      "</tr></table></figure></li></ul>",
      "ul(li(p(x) p(run.sh) code[sh](ls |\n  wc\n)))"},
+    // Some lay the lines straight into the code cell, kept by their stylesheet's white-space.
+    {"code cell without a pre: lines from spans and br, white space exact",
+     "<figure class=\"highlight js\"><table><tr><td class=\"gutter\"><span class=\"line\">1"
+     "</span><br><span class=\"line\">2</span><br></td><td class=\"code\"><span class=\"line\">"
+     "  <span class=\"keyword\">if</span> (a &lt; b)</span><br><span class=\"line\">\tx  = 1;"
+     "</span><br></td></tr></table></figure>",
+     "code[js](  if (a < b)\n\tx  = 1;\n)"},
+    {"code cell holding its text with line ends",
+     "<table><tr><td class=\"gutter\">1\n2\n3</td><td class=\"code\">x = 1\n\n  y = 2</td></tr>"
+     "</table>",
+     "code[](x = 1\n\n  y = 2\n)"},
+    {"code cell's text beside a pre kept in order",
+     "<table><tr><td class=\"gutter\"><pre>1</pre></td><td class=\"code\">a<pre>b</pre>c</td>"
+     "</tr></table>",
+     "code[](a\nb\nc\n)"},
+    {"white space laying out the markup around a pre is not code",
+     "<table>\n<tr>\n  <td class=\"gutter\">\n    <pre>1\n2</pre>\n  </td>\n  <td class=\"code\">\n"
+     "    <div class=\"highlight\"><pre class=\"lang-py\">a\n  b</pre></div>\n  </td>\n</tr>\n"
+     "</table>",
+     "code[py](a\n  b\n)"},
     {"a table after a highlight figure is an ordinary table",
      "<figure class=\"highlight js\"><table><tr><td class=\"code\"><pre>a</pre></td></tr></table>"
      "</figure><table><tr><td class=\"code\"><pre>b</pre></td><td>c</td></tr></table>",
