@@ -1,8 +1,10 @@
 // What each HTML element is to the Markdown writer, looked up by name.
 #pragma once
 
-#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -37,8 +39,8 @@ enum class ElementKind : std::uint8_t {
     dropped,  // content never shown as text
 };
 
-// Sorted by name, for a binary search.
-constexpr std::pair<std::string_view, ElementKind> ELEMENT_KINDS[] = {
+// In order of name.
+inline constexpr std::pair<std::string_view, ElementKind> ELEMENT_KINDS[] = {
     {"a", ElementKind::link},
     {"address", ElementKind::block},
     {"article", ElementKind::block},
@@ -110,15 +112,64 @@ constexpr std::pair<std::string_view, ElementKind> ELEMENT_KINDS[] = {
     {"ul", ElementKind::unordered_list},
 };
 
-static_assert(std::is_sorted(std::begin(ELEMENT_KINDS), std::end(ELEMENT_KINDS),
-                             [](const auto& a, const auto& b) { return a.first < b.first; }));
+// Looked up in a hash table built from ELEMENT_KINDS when compiling: the writer asks for every
+// element of a page, and one probe with one comparison is cheaper than a binary search's
+// comparisons of names with a common start.
+namespace element_kind_slots {
+
+constexpr std::size_t SLOTS = 256;
+constexpr std::uint8_t EMPTY = 0xFF;
+static_assert(std::size(ELEMENT_KINDS) <= SLOTS / 2, "a fuller table makes the probes longer");
+
+// The multipliers put each name of the table on a slot of its own, so that it is found at the
+// first probe; a name added later that collides costs a probe more, nothing else.
+constexpr std::size_t slot_of(std::string_view name) {
+    const auto byte = [&](std::size_t i) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
+    };
+    return (byte(0) * 2 + byte(name.size() - 1) * 4 + byte(name.size() / 2) * 10 +
+            name.size() * 29) %
+           SLOTS;
+}
+
+// The index in ELEMENT_KINDS of the name on each slot, found by linear probing.
+inline constexpr std::array<std::uint8_t, SLOTS> ENTRIES = [] {
+    std::array<std::uint8_t, SLOTS> entries{};
+    entries.fill(EMPTY);
+    for (std::size_t e = 0; e < std::size(ELEMENT_KINDS); ++e) {
+        std::size_t slot = slot_of(ELEMENT_KINDS[e].first);
+        while (entries[slot] != EMPTY) {
+            slot = (slot + 1) % SLOTS;
+        }
+        entries[slot] = static_cast<std::uint8_t>(e);
+    }
+    return entries;
+}();
+
+}  // namespace element_kind_slots
 
 constexpr ElementKind kind_of(std::string_view name) {
-    const auto* const found =
-        std::lower_bound(std::begin(ELEMENT_KINDS), std::end(ELEMENT_KINDS), name,
-                         [](const auto& entry, std::string_view n) { return entry.first < n; });
-    return found != std::end(ELEMENT_KINDS) && found->first == name ? found->second
-                                                                    : ElementKind::transparent;
+    using namespace element_kind_slots;
+    if (name.empty()) {
+        return ElementKind::transparent;
+    }
+    for (std::size_t slot = slot_of(name); ENTRIES[slot] != EMPTY; slot = (slot + 1) % SLOTS) {
+        const auto& [entry_name, kind] = ELEMENT_KINDS[ENTRIES[slot]];
+        if (entry_name == name) {
+            return kind;
+        }
+    }
+    return ElementKind::transparent;
 }
+
+// Every name of the table is found with the kind it is listed with.
+static_assert([] {
+    for (const auto& [name, kind] : ELEMENT_KINDS) {
+        if (kind_of(name) != kind) {
+            return false;
+        }
+    }
+    return true;
+}());
 
 }  // namespace quorvel::gfm

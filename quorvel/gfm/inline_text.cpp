@@ -25,16 +25,19 @@ void GfmWriter::State::append_word(std::string_view word) {
         }
     }
     at_line_start = false;
+    const std::uint8_t escaped = escaped_bytes();
     std::size_t run = 0;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(word[i]);
-        if (ESCAPED_IN_TEXT[c] || (c == '#' && segment == Segment::heading)) {
-            out.append(word.substr(run, i - run));
-            out += '\\';
-            run = i;
-        }
+    for (std::size_t i = find_text_byte(word, 0, escaped); i < word.size();
+         i = find_text_byte(word, i + 1, escaped)) {
+        out.append(word.substr(run, i - run));
+        out += '\\';
+        run = i;
     }
     out.append(word.substr(run));
+}
+
+std::uint8_t GfmWriter::State::escaped_bytes() const {
+    return segment == Segment::heading ? ESCAPED | ESCAPED_IN_HEADING : ESCAPED;
 }
 
 void GfmWriter::State::write_word(std::string_view word) {
@@ -120,16 +123,15 @@ void GfmWriter::State::write_text(std::string_view content) {
         }
         pending_space = false;
         at_segment_start = false;
-        const bool heading = segment == Segment::heading;
+        const std::uint8_t escaped = escaped_bytes();
         std::size_t run = i;
-        while (i < content.size()) {
-            const unsigned char c = static_cast<unsigned char>(content[i]);
-            if (ESCAPED_IN_TEXT[c] || (c == '#' && heading)) {
+        while ((i = find_text_byte(content, i, escaped | WHITE_SPACE)) < content.size()) {
+            const char c = content[i];
+            if (!is_html_space(c)) {
                 out.append(content.substr(run, i - run));
                 out += '\\';
                 run = i;
-            } else if (is_html_space(content[i]) &&
-                       (c != ' ' || i + 1 == content.size() || is_html_space(content[i + 1]))) {
+            } else if (c != ' ' || i + 1 == content.size() || is_html_space(content[i + 1])) {
                 break;
             }
             ++i;

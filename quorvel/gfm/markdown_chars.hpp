@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace quorvel::gfm {
@@ -62,15 +64,56 @@ void append_collapsed(std::string_view text, Append&& append) {
         });
 }
 
-// Bytes that would start markup anywhere in text: backslash, emphasis and strikethrough
-// delimiters, link brackets, HTML and entity starts, code span backticks.
-constexpr std::array<bool, 256> ESCAPED_IN_TEXT = [] {
-    std::array<bool, 256> escaped{};
+// What a byte of text is to the writer, as bits of one table: a single look-up tells the bytes
+// written as they are, nearly all of them, from those that need a closer look.
+enum TextByte : std::uint8_t {
+    // Would start markup anywhere in text: backslash, emphasis and strikethrough delimiters,
+    // link brackets, HTML and entity starts, code span backticks.
+    ESCAPED = 1 << 0,
+    // Would end the text of a heading: '#'.
+    ESCAPED_IN_HEADING = 1 << 1,
+    WHITE_SPACE = 1 << 2,
+};
+
+constexpr std::array<std::uint8_t, 256> TEXT_BYTES = [] {
+    std::array<std::uint8_t, 256> classes{};
     for (const unsigned char c : std::string_view("\\*_[]<&`~")) {
-        escaped[c] = true;
+        classes[c] |= ESCAPED;
     }
-    return escaped;
+    classes['#'] |= ESCAPED_IN_HEADING;
+    for (const unsigned char c : std::string_view(" \t\n\r\f")) {
+        classes[c] |= WHITE_SPACE;
+    }
+    return classes;
 }();
+
+// Whether the eight bytes at `at` all belong to multi-byte UTF-8 sequences, none of which is in
+// any class of TEXT_BYTES.
+inline bool eight_non_ascii(const char* at) {
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080;
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, at, sizeof eight);
+    return (eight & HIGH_BITS) == HIGH_BITS;
+}
+
+// Where the first byte at or after `from` of one of the classes `wanted` is, or text.size().
+inline std::size_t find_text_byte(std::string_view text, std::size_t from, std::uint8_t wanted) {
+    std::size_t i = from;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (TEXT_BYTES[c] & wanted) {
+            return i;
+        }
+        ++i;
+        // Text in other scripts than Latin goes eight bytes at a time.
+        if (c >= 0x80) {
+            while (text.size() - i >= 8 && eight_non_ascii(text.data() + i)) {
+                i += 8;
+            }
+        }
+    }
+    return text.size();
+}
 
 // Bytes that start a block when they begin a line: headings, quotes, bullets, setext and
 // thematic-break lines, and the delimiter row that turns the line before into a table header.

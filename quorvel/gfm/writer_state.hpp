@@ -229,6 +229,8 @@ struct GfmWriter::State {
     void pop_span();
 
     // Text (inline_text.cpp).
+    // The classes of TEXT_BYTES escaped in the text being written.
+    std::uint8_t escaped_bytes() const;
     void append_word(std::string_view word);
     void write_word(std::string_view word);
     bool first_pending_is_delimited() const;
