@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "markdown_chars.hpp"
 
@@ -10,25 +11,29 @@ namespace quorvel::gfm {
 
 namespace {
 
-// Class names of page furniture, sorted for a binary search.
-constexpr std::string_view FURNITURE_CLASSES[] = {
-    "MJX_Assistive_MathML",
-    "MathJax",
-    "MathJax_CHTML",
-    "MathJax_Display",
-    "MathJax_Preview",
-    "MathJax_SVG",
-    "cnblogs_code_copy",
-    "cnblogs_code_toolbar",
-    "code-copy",
-    "code-snippet__line-index",
-    "copy-code-btn",
-    "hljs-button",
-    "hljs-ln-numbers",
-    "pre-numbering",
+// The class names that mark an element, sorted for a binary search.
+constexpr std::pair<std::string_view, std::uint8_t> MARKED_CLASSES[] = {
+    {"MJX_Assistive_MathML", FURNITURE_CLASS},
+    {"MathJax", FURNITURE_CLASS},
+    {"MathJax_CHTML", FURNITURE_CLASS},
+    {"MathJax_Display", FURNITURE_CLASS},
+    {"MathJax_Preview", FURNITURE_CLASS},
+    {"MathJax_SVG", FURNITURE_CLASS},
+    {"cnblogs_code_copy", FURNITURE_CLASS},
+    {"cnblogs_code_toolbar", FURNITURE_CLASS},
+    {"code-copy", FURNITURE_CLASS},
+    {"code-snippet__line-index", FURNITURE_CLASS},
+    {"copy-code-btn", FURNITURE_CLASS},
+    {"hljs-button", FURNITURE_CLASS},
+    {"hljs-ln-numbers", FURNITURE_CLASS},
+    {"katex", KATEX_CLASS},
+    {"katex-display", KATEX_DISPLAY_CLASS},
+    {"pre-numbering", FURNITURE_CLASS},
+    {"ztext-math", TEX_ATTRIBUTE_CLASS},
 };
 
-static_assert(std::is_sorted(std::begin(FURNITURE_CLASSES), std::end(FURNITURE_CLASSES)));
+static_assert(std::is_sorted(std::begin(MARKED_CLASSES), std::end(MARKED_CLASSES),
+                             [](const auto& a, const auto& b) { return a.first < b.first; }));
 
 // Class names of the element that holds one line of code, where a highlighter writes each line
 // as an element of its own inside <pre>; sorted for a binary search.
@@ -66,6 +71,13 @@ bool has_class_among(Attributes attributes, std::span<const std::string_view> na
     return classes && any_class(*classes, [&](std::string_view c) {
                return std::binary_search(names.begin(), names.end(), c);
            });
+}
+
+std::uint8_t mark_of(std::string_view name) {
+    const auto* const found =
+        std::lower_bound(std::begin(MARKED_CLASSES), std::end(MARKED_CLASSES), name,
+                         [](const auto& entry, std::string_view n) { return entry.first < n; });
+    return found != std::end(MARKED_CLASSES) && found->first == name ? found->second : 0;
 }
 
 char lower(char c) {
@@ -129,8 +141,17 @@ bool is_hidden(Attributes attributes) {
     return style && style_property(*style, "display", display) && display.starts_with("none");
 }
 
-bool is_furniture(Attributes attributes) {
-    if (has_class_among(attributes, FURNITURE_CLASSES)) {
+std::uint8_t class_marks(std::string_view classes) {
+    std::uint8_t marks = 0;
+    any_class(classes, [&](std::string_view c) {
+        marks |= mark_of(c);
+        return false;
+    });
+    return marks;
+}
+
+bool is_furniture(Attributes attributes, std::uint8_t marks) {
+    if (marks & FURNITURE_CLASS) {
         return true;
     }
     const auto title = attribute(attributes, "title");

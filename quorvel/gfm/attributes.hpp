@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -19,12 +20,23 @@ std::optional<std::string_view> attribute(Attributes attributes, std::string_vie
 
 bool has_class(std::string_view classes, std::string_view name);
 
+// The classes that decide how the writer takes an element, as bits: one pass over the class
+// list answers every question about them.
+enum ClassMark : std::uint8_t {
+    FURNITURE_CLASS = 1 << 0,      // see is_furniture
+    TEX_ATTRIBUTE_CLASS = 1 << 1,  // Zhihu's formula, whose TeX is in data-tex
+    KATEX_CLASS = 1 << 2,          // KaTeX's output, whose TeX is in an annotation
+    KATEX_DISPLAY_CLASS = 1 << 3,  // KaTeX's wrapper of a display formula
+};
+std::uint8_t class_marks(std::string_view classes);
+
 // `hidden`, or `display: none` in the style: never shown to a reader.
 bool is_hidden(Attributes attributes);
 
 // Page furniture that lives inside an article's markup: code line-number gutters, copy
-// buttons and toolbars, and the rendered copies of formulas whose TeX is kept.
-bool is_furniture(Attributes attributes);
+// buttons and toolbars, and the rendered copies of formulas whose TeX is kept. `marks` are the
+// class_marks of its class list.
+bool is_furniture(Attributes attributes, std::uint8_t marks);
 
 // A class that highlighters give the element holding one line of code ("line").
 bool names_a_code_line(Attributes attributes);

@@ -16,11 +16,11 @@ void GfmWriter::State::start(std::string_view name, Attributes attributes) {
         return;
     }
     const ElementKind kind = kind_of(name);
-    const auto classes = attribute(attributes, "class").value_or("");
+    const std::uint8_t marks = class_marks(attribute(attributes, "class").value_or(""));
     const bool math_script = kind == ElementKind::script &&
                              attribute(attributes, "type").value_or("").starts_with("math/tex");
     if (kind == ElementKind::dropped || (kind == ElementKind::script && !math_script) ||
-        name == "mjx-container" || is_hidden(attributes) || is_furniture(attributes)) {
+        name == "mjx-container" || is_hidden(attributes) || is_furniture(attributes, marks)) {
         skipped_depth = 1;
         return;
     }
@@ -58,7 +58,7 @@ void GfmWriter::State::start(std::string_view name, Attributes attributes) {
         frames.push(flags);
         return;
     }
-    if (has_class(classes, "ztext-math")) {
+    if (marks & TEX_ATTRIBUTE_CLASS) {
         if (const auto formula = attribute(attributes, "data-tex")) {
             std::string_view f = trimmed(*formula);
             const bool display = f.ends_with("\\\\");
@@ -70,7 +70,7 @@ void GfmWriter::State::start(std::string_view name, Attributes attributes) {
             return;
         }
     }
-    if (math_script || has_class(classes, "katex") || name == "math") {
+    if (math_script || (marks & KATEX_CLASS) || name == "math") {
         in_math = true;
         capturing_tex = math_script;
         math_display =
@@ -81,7 +81,7 @@ void GfmWriter::State::start(std::string_view name, Attributes attributes) {
         frames.push(ENDS_MATH);
         return;
     }
-    if (has_class(classes, "katex-display")) {
+    if (marks & KATEX_DISPLAY_CLASS) {
         ++display_wrappers;
         flags |= ENDS_DISPLAY_MATH;
     }

@@ -17,37 +17,43 @@ bool is_void(std::string_view name) {
            std::end(VOID_ELEMENTS);
 }
 
+// The entity written for a byte of HTML_ESCAPED.
+std::string_view entity_of(char c, bool in_attribute) {
+    switch (c) {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        default:
+            return in_attribute ? "&quot;" : "\"";
+    }
+}
+
+// `text` escaped for HTML, each run of white space as one space.
 void append_escaped(std::string& out, std::string_view text, bool in_attribute) {
-    bool space = false;
-    for (const char c : text) {
-        if (is_html_space(c)) {
-            space = true;
+    std::size_t run = 0;
+    std::size_t i = 0;
+    while ((i = find_text_byte(text, i, WHITE_SPACE | HTML_ESCAPED)) < text.size()) {
+        const char c = text[i];
+        if (c == ' ' && (i + 1 == text.size() || !is_html_space(text[i + 1]))) {
+            ++i;  // a lone space stays as it is
             continue;
         }
-        if (space) {
+        out.append(text.substr(run, i - run));
+        if (is_html_space(c)) {
             out += ' ';
-            space = false;
+            while (i < text.size() && is_html_space(text[i])) {
+                ++i;
+            }
+        } else {
+            out += entity_of(c, in_attribute);
+            ++i;
         }
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += in_attribute ? "&quot;" : "\"";
-                break;
-            default:
-                out += c;
-        }
+        run = i;
     }
-    if (space) {
-        out += ' ';
-    }
+    out.append(text.substr(run));
 }
 
 }  // namespace

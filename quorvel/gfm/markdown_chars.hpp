@@ -73,6 +73,9 @@ enum TextByte : std::uint8_t {
     // Would end the text of a heading: '#'.
     ESCAPED_IN_HEADING = 1 << 1,
     WHITE_SPACE = 1 << 2,
+    // Would be read as markup in the HTML written into Markdown: & < > and the quote that ends
+    // an attribute value.
+    HTML_ESCAPED = 1 << 3,
 };
 
 constexpr std::array<std::uint8_t, 256> TEXT_BYTES = [] {
@@ -83,6 +86,9 @@ constexpr std::array<std::uint8_t, 256> TEXT_BYTES = [] {
     classes['#'] |= ESCAPED_IN_HEADING;
     for (const unsigned char c : std::string_view(" \t\n\r\f")) {
         classes[c] |= WHITE_SPACE;
+    }
+    for (const unsigned char c : std::string_view("&<>\"")) {
+        classes[c] |= HTML_ESCAPED;
     }
     return classes;
 }();

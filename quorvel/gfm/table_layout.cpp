@@ -17,12 +17,14 @@ std::size_t row_end(std::span<const TableCell> cells, std::span<const std::size_
 // inside code spans.
 void append_cell(std::string& out, std::string_view markdown) {
     out += ' ';
-    for (const char c : markdown) {
-        if (c == '|') {
-            out += '\\';
-        }
-        out += c;
+    std::size_t run = 0;
+    for (std::size_t bar = markdown.find('|'); bar != std::string_view::npos;
+         bar = markdown.find('|', bar + 1)) {
+        out.append(markdown.substr(run, bar - run));
+        out += '\\';
+        run = bar;
     }
+    out.append(markdown.substr(run));
     out += markdown.empty() ? "|" : " |";
 }
 
