@@ -191,14 +191,60 @@ inline constexpr auto ELEMENTS = [] {
 
 static_assert(std::ranges::is_sorted(ELEMENTS, {}, &ElementName::name));
 
+namespace detail {
+
+// Every tag is looked up, so the lookup is a hash table built at compile time rather than a
+// search of the ordered list: FNV-1a, open addressing with linear probing.
+constexpr std::uint32_t name_hash(std::string_view name) {
+    std::uint32_t hash = 2166136261U;
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
+    }
+    return hash;
+}
+
+inline constexpr std::size_t SLOTS = 512;
+static_assert(SLOTS >= 4 * ELEMENTS.size(), "probe sequences stay short");
+
+// Each slot holds an element's position in ELEMENTS plus one, or 0 when empty.
+inline constexpr auto ELEMENT_SLOTS = [] {
+    std::array<std::uint8_t, SLOTS> slots{};
+    for (std::size_t element = 0; element < ELEMENTS.size(); ++element) {
+        std::size_t slot = name_hash(ELEMENTS[element].name) % SLOTS;
+        while (slots[slot] != 0) {
+            slot = (slot + 1) % SLOTS;
+        }
+        slots[slot] = static_cast<std::uint8_t>(element + 1);
+    }
+    return slots;
+}();
+
+}  // namespace detail
+
 // The element's position in ELEMENTS, for tables indexed by element.
 constexpr std::optional<std::size_t> find_element(std::string_view name) {
-    const auto* const found = std::ranges::lower_bound(ELEMENTS, name, {}, &ElementName::name);
-    if (found == ELEMENTS.end() || found->name != name) {
-        return std::nullopt;
+    for (std::size_t slot = detail::name_hash(name) % detail::SLOTS;;
+         slot = (slot + 1) % detail::SLOTS) {
+        const std::uint8_t entry = detail::ELEMENT_SLOTS[slot];
+        if (entry == 0) {
+            return std::nullopt;
+        }
+        if (ELEMENTS[entry - 1U].name == name) {
+            return entry - 1U;
+        }
     }
-    return static_cast<std::size_t>(found - ELEMENTS.begin());
 }
+
+static_assert(
+    [] {
+        for (std::size_t element = 0; element < ELEMENTS.size(); ++element) {
+            if (find_element(ELEMENTS[element].name) != element) {
+                return false;
+            }
+        }
+        return !find_element("unknown") && !find_element("");
+    }(),
+    "every element is found at its place, and no other name");
 
 // For the elements the tree repair names in its rules, known to be in the table.
 consteval std::size_t element(std::string_view name) {

@@ -1,6 +1,7 @@
 #include "tree_repair.hpp"
 
 #include <algorithm>
+#include <bit>
 
 namespace quorvel::html {
 
@@ -173,7 +174,7 @@ void TreeRepair::open_foreign(std::string_view name, std::optional<std::size_t> 
 bool TreeRepair::close_implied(std::size_t element, std::uint32_t kinds) {
     // A second html or body adds nothing in a browser: their content joins the first one's.
     if (element == HTML || element == BODY) {
-        return element_positions_[element].empty();
+        return element_innermost_[element] == 0;
     }
     if ((kinds & closes_paragraph) != 0) {
         close_paragraph();
@@ -305,7 +306,7 @@ void TreeRepair::close_table_part(std::initializer_list<std::size_t> parts,
 }
 
 void TreeRepair::close_current(std::size_t element) {
-    if (!open_.empty() && open_.back().positions == &element_positions_[element] &&
+    if (!open_.empty() && open_.back().innermost_of_name == &element_innermost_[element] &&
         !current_is(foreign)) {
         close_innermost();
     }
@@ -334,41 +335,53 @@ void TreeRepair::close_innermost() {
 
 void TreeRepair::push(std::string_view name, std::optional<std::size_t> element,
                       std::uint32_t kinds) {
-    if (!open_.empty() && open_.back().kinds == kinds && open_.back().name == name) {
-        ++open_.back().count;
-        return;
-    }
-    OpenRun run{name, nullptr, kinds, boundaries_of(kinds), 1, element.has_value()};
+    OpenRun* const current = open_.empty() ? nullptr : &open_.back();
+    Mark* innermost_of_name = nullptr;
     if (element) {
-        run.positions = &element_positions_[*element];
-        run.name = ELEMENTS[*element].name;
+        innermost_of_name = &element_innermost_[*element];
+        name = ELEMENTS[*element].name;
+        if (current != nullptr && current->innermost_of_name == innermost_of_name &&
+            current->kinds == kinds) {
+            ++current->count;
+            return;
+        }
     } else {
+        if (current != nullptr && !current->listed && current->kinds == kinds &&
+            current->name == name) {
+            ++current->count;
+            return;
+        }
         auto named = other_names_.find(name);
         if (named == other_names_.end()) {
-            named = other_names_.emplace(std::string(name), Positions()).first;
+            named = other_names_.emplace(std::string(name), 0).first;
         }
-        run.positions = &named->second;
-        run.name = named->first;
+        innermost_of_name = &named->second;
+        name = named->first;
     }
+    // Filled in place: a run built aside and copied in costs more than the rest of the push.
     const std::size_t position = open_.size();
-    run.positions->push_back(position);
-    for (std::uint8_t boundary = 0; boundary < boundary_count; ++boundary) {
-        if ((run.boundaries & (1U << boundary)) != 0) {
-            boundary_positions_[boundary].push_back(position);
-        }
+    OpenRun& run = open_.emplace_back();
+    run.name = name;
+    run.innermost_of_name = innermost_of_name;
+    run.count = 1;
+    run.kinds = kinds;
+    run.outer_of_name = *innermost_of_name;
+    run.listed = element.has_value();
+    if (position > 0) {
+        run.boundaries = open_[position - 1].boundaries;
     }
-    open_.push_back(run);
+    const auto mark = static_cast<Mark>(position + 1);
+    for (std::uint32_t boundaries = boundaries_of(kinds); boundaries != 0;
+         boundaries &= boundaries - 1) {
+        run.boundaries[std::countr_zero(boundaries)] = mark;
+    }
+    *innermost_of_name = mark;
 }
 
 void TreeRepair::pop_run() {
     const OpenRun& run = open_.back();
-    for (std::uint8_t boundary = 0; boundary < boundary_count; ++boundary) {
-        if ((run.boundaries & (1U << boundary)) != 0) {
-            boundary_positions_[boundary].pop_back();
-        }
-    }
-    run.positions->pop_back();
-    if (run.positions->empty() && !run.listed) {
+    *run.innermost_of_name = run.outer_of_name;
+    if (run.outer_of_name == 0 && !run.listed) {
         other_names_.erase(other_names_.find(run.name));
     }
     open_.pop_back();
@@ -380,8 +393,7 @@ void TreeRepair::empty_element(std::string_view name) {
 }
 
 std::ptrdiff_t TreeRepair::innermost(std::size_t element) const {
-    const Positions& positions = element_positions_[element];
-    return positions.empty() ? NONE : static_cast<std::ptrdiff_t>(positions.back());
+    return static_cast<std::ptrdiff_t>(element_innermost_[element]) - 1;
 }
 
 std::ptrdiff_t TreeRepair::innermost(std::initializer_list<std::size_t> elements) const {
@@ -398,12 +410,12 @@ std::ptrdiff_t TreeRepair::innermost_named(std::string_view name,
         return innermost(*element);
     }
     const auto named = other_names_.find(name);
-    return named == other_names_.end() ? NONE : static_cast<std::ptrdiff_t>(named->second.back());
+    return named == other_names_.end() ? NONE : static_cast<std::ptrdiff_t>(named->second) - 1;
 }
 
 std::ptrdiff_t TreeRepair::innermost(Boundary boundary) const {
-    const Positions& positions = boundary_positions_[boundary];
-    return positions.empty() ? NONE : static_cast<std::ptrdiff_t>(positions.back());
+    return open_.empty() ? NONE
+                         : static_cast<std::ptrdiff_t>(open_.back().boundaries[boundary]) - 1;
 }
 
 bool TreeRepair::current_is(std::uint32_t kinds) const {

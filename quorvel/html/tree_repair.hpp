@@ -37,7 +37,7 @@ class TreeRepair final : public TokenSink {
     // Closes every element still open, innermost first: the end of the document.
     void finish();
 
-    // Where the searches for an open element stop, one list of open positions for each.
+    // Where the searches for an open element stop.
     enum Boundary : std::uint8_t {
         scope,
         table_scope,
@@ -51,8 +51,9 @@ class TreeRepair final : public TokenSink {
     };
 
   private:
-    // The positions in `open_` of the runs of one name, innermost last.
-    using Positions = std::vector<std::size_t>;
+    // A position in `open_` plus one; 0 for none. Each open run costs far more memory than the
+    // 2^32 runs this can count would leave room for.
+    using Mark = std::uint32_t;
 
     // Consecutive open elements of one name and kind, nested one in the other: a page that
     // opens the same element again and again without closing it (thousands of <div>) costs one
@@ -60,10 +61,17 @@ class TreeRepair final : public TokenSink {
     struct OpenRun {
         // Names the table's entry, or the key of `other_names_` while the run is open.
         std::string_view name;
-        Positions* positions;
-        std::uint32_t kinds;
-        std::uint32_t boundaries;
+        // Where the innermost run of this name is marked: in `element_innermost_` or in
+        // `other_names_`.
+        Mark* innermost_of_name;
         std::size_t count;
+        std::uint32_t kinds;
+        // The next run of the same name further out, restored as innermost when this one
+        // closes.
+        Mark outer_of_name;
+        // The innermost run of each boundary, this one included: every search for an open
+        // element is a look-up, not a walk down the stack.
+        std::array<Mark, boundary_count> boundaries;
         // Whether the name is in the table, or else in `other_names_`.
         bool listed;
     };
@@ -77,11 +85,10 @@ class TreeRepair final : public TokenSink {
 
     HtmlEventSink& sink_;
     std::vector<OpenRun> open_;
-    std::array<Positions, ELEMENTS.size()> element_positions_;
+    std::array<Mark, ELEMENTS.size()> element_innermost_{};
     // The names outside the table that are open now; a name leaves when its last element
     // closes, so that a page of many different names costs no more than its depth.
-    std::unordered_map<std::string, Positions, NameHash, std::equal_to<>> other_names_;
-    std::array<Positions, boundary_count> boundary_positions_;
+    std::unordered_map<std::string, Mark, NameHash, std::equal_to<>> other_names_;
 
     void open_html(std::string_view name, std::optional<std::size_t> element, std::uint32_t kinds,
                    std::span<const HtmlAttribute> attributes);
