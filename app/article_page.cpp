@@ -56,6 +56,9 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
         body_consumer.emplace(ElementConsumer{BODY, gfm_writer.emplace(*gfm)});
     }
     std::string page = decode_page(std::move(page_bytes), content_type);
+    if (recorded_body) {
+        recorded_body->reserve_for(page);
+    }
     std::vector<std::optional<std::string>> found = select_on_page(page, selectors, body_consumer);
     std::vector<std::optional<std::string>> texts;
     auto next_text = found.begin() + 2;

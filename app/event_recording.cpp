@@ -33,6 +33,21 @@ std::vector<quorvel::HtmlAttribute>& EventRecording::attributes_of(
     return storage;
 }
 
+// The characters kept, names, attribute values and texts decoded, are about as many as the
+// page's. Each "<" opens at most one element, or closes one when it is "</"; every element
+// comes with its end, and there is at most one text after each "<" and one before the first.
+void EventRecording::reserve_for(std::string_view page) {
+    std::size_t tags = 0;
+    std::size_t end_tags = 0;
+    for (std::size_t at = page.find('<'); at != std::string_view::npos;
+         at = page.find('<', at + 1)) {
+        ++tags;
+        end_tags += page.substr(at + 1).starts_with('/') ? 1 : 0;
+    }
+    chars_.reserve(page.size());
+    events_.reserve(2 * (tags - end_tags) + tags + 1);
+}
+
 void EventRecording::start_element(std::string_view name,
                                    std::span<const quorvel::HtmlAttribute> attributes) {
     events_.push_back(Event{Kind::start, keep(name), Chars{attributes_.size(), attributes.size()}});

@@ -28,6 +28,11 @@ class EventRecording final : public quorvel::HtmlEventSink {
     void processing_instruction(std::string_view target,
                                 std::optional<std::string_view> data) override;
 
+    // Makes room for the events of a part of page at once, so that a large body is kept
+    // without its buffers being copied as they grow (and the memory they leave touched again);
+    // more events than the page promises are still kept.
+    void reserve_for(std::string_view page);
+
     void replay(quorvel::HtmlEventSink& sink) const;
 
     // Calls visit with the attributes of each recorded start of an element named name, in

@@ -196,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class RecordedPages : public TempFolderTest {};
 
-// A whole parsed page, recorded and replayed, is written as the parse writes it directly.
+// A whole parsed page, recorded and replayed, is written as the parse writes it directly:
+// with no room made beforehand, with room made for the page itself, and with room made for a
+// page that promises far fewer events and characters than come.
 TEST_F(RecordedPages, ReplayedPageIsWrittenAsTheParsedPage) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(CLIP2MD_SITE_FIXTURES)) {
         if (!entry.is_regular_file()) {
@@ -207,13 +209,20 @@ TEST_F(RecordedPages, ReplayedPageIsWrittenAsTheParsedPage) {
         std::string direct;
         HtmlWriter direct_writer(direct);
         DocumentEvents().parse(page, direct_writer);
-        EventRecording recording;
-        DocumentEvents().parse(page, recording);
-        std::string replayed;
-        HtmlWriter replayed_writer(replayed);
-        recording.replay(replayed_writer);
         EXPECT_FALSE(direct.empty());
-        EXPECT_EQ(replayed, direct);
+        const std::optional<std::string_view> room_for[] = {std::nullopt, page, "<p>a</p>"};
+        for (const std::optional<std::string_view>& reserved : room_for) {
+            SCOPED_TRACE(reserved ? reserved->size() : 0);
+            EventRecording recording;
+            if (reserved) {
+                recording.reserve_for(*reserved);
+            }
+            DocumentEvents().parse(page, recording);
+            std::string replayed;
+            HtmlWriter replayed_writer(replayed);
+            recording.replay(replayed_writer);
+            EXPECT_EQ(replayed, direct);
+        }
     }
 }
 
