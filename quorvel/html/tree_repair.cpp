@@ -20,6 +20,7 @@ constexpr std::size_t COLGROUP = element("colgroup");
 constexpr std::size_t DD = element("dd");
 constexpr std::size_t DT = element("dt");
 constexpr std::size_t HTML = element("html");
+constexpr std::size_t IMG = element("img");
 constexpr std::size_t LI = element("li");
 constexpr std::size_t OPTGROUP = element("optgroup");
 constexpr std::size_t OPTION = element("option");
@@ -97,6 +98,11 @@ void TreeRepair::start_tag(std::string_view name, std::span<const HtmlAttribute>
     }
     if ((kinds & foreign_root) != 0) {
         open_foreign(name, element, kinds, attributes, self_closing);
+        return;
+    }
+    if (!element && name == "image") {
+        // An old spelling that browsers read as img; inside svg it is svg's own image.
+        open_html("img", IMG, ELEMENTS[IMG].kinds, attributes);
         return;
     }
     if (element && !close_implied(*element, kinds)) {
