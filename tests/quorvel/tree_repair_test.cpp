@@ -27,6 +27,7 @@ class Recorder : public quorvel::HtmlEventSink {
     std::string events;
     std::size_t starts = 0;
     std::size_t deepest = 0;
+    std::string last_started;
 
     void start_element(std::string_view name, std::span<const HtmlAttribute> attributes) override {
         events += "<" + std::string(name);
@@ -38,6 +39,7 @@ class Recorder : public quorvel::HtmlEventSink {
         }
         events += ">";
         open_names.emplace_back(name);
+        last_started = name;
         ++starts;
         deepest = std::max(deepest, open_names.size());
     }
@@ -129,6 +131,8 @@ void PrintTo(const Case& c, std::ostream* out) {
 const Case VOID_ELEMENTS[] = {
     {"void elements end where they start, with their attributes", "<p>a<br>b<img src=x alt>c<hr/>",
      "<p>a<br></br>b<img src=x alt></img>c</p><hr></hr>"},
+    {"an image tag is an img, but in svg", "<p><image src=x>a</p><svg><image href=y/></svg>",
+     "<p><img src=x></img>a</p><svg><image href=y></image></svg>"},
     {"the old void elements too", "<basefont><bgsound><frame><keygen>x",
      "<basefont></basefont><bgsound></bgsound><frame></frame><keygen></keygen>x"},
     {"an end tag of a void element is dropped", "<p>a</img>b</input></p>", "<p>ab</p>"},
@@ -424,8 +428,9 @@ TEST(TreeRepair, TheSinksExceptionsComeOut) {
 }
 
 // Whatever tags come, in whatever order, the events are balanced: every end closes the innermost
-// open element, and nothing stays open after the end of the document.
-TEST(TreeRepair, AnyTagsGiveBalancedEvents) {
+// open element, and nothing stays open after the end of the document. And nothing is lost: every
+// start tag opens its element, but a second html or body, which may join the first.
+TEST(TreeRepair, AnyTagsGiveBalancedEventsAndOpenEveryElement) {
     static constexpr std::string_view NAMES[] = {
         "a",    "b",       "i",       "p",      "div",      "span",   "li",     "ul",
         "ol",   "dl",      "dt",      "dd",     "table",    "tbody",  "thead",  "tr",
@@ -442,26 +447,19 @@ TEST(TreeRepair, AnyTagsGiveBalancedEvents) {
         TreeRepair repair(recorder);
         for (int token = 0; token < 400; ++token) {
             const std::string_view name = NAMES[pick(random)];
-            switch (action(random)) {
-                case 0:
-                case 1:
-                case 2:
-                case 3:
-                    repair.start_tag(name, {}, false);
-                    break;
-                case 4:
-                    repair.start_tag(name, {}, true);
-                    break;
-                case 5:
-                    repair.text("t", TextKind::decoded);
-                    break;
-                default:
-                    repair.end_tag(name);
-                    break;
+            const int chosen = action(random);
+            if (chosen <= 4) {
+                const std::size_t starts = recorder.starts;
+                repair.start_tag(name, {}, chosen == 4);
+                const bool opened = recorder.starts == starts + 1 && recorder.last_started == name;
+                const bool joined = (name == "html" || name == "body") && recorder.starts == starts;
+                ASSERT_TRUE(opened || joined) << name;
+            } else if (chosen == 5) {
+                repair.text("t", TextKind::decoded);
+            } else {
+                repair.end_tag(name);
             }
-            if (testing::Test::HasFatalFailure()) {
-                return;
-            }
+            ASSERT_FALSE(testing::Test::HasFatalFailure());
         }
         repair.finish();
         ASSERT_TRUE(recorder.balanced());
