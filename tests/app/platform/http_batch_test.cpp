@@ -2,23 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "local_server.hpp"
+#include "local_server_suite.hpp"
 #include "platform/http_batch.hpp"
 #include "scoped_env.hpp"
-#include "scratch_dir.hpp"
 
 namespace clip2md::platform {
 namespace {
 
-using test_support::LocalServer;
+using test_support::LocalServerSuite;
 using test_support::ScopedEnv;
-using test_support::ScratchDir;
 
 constexpr char PAGE[] = "<html><body><p>page</p></body></html>\n";
 
@@ -58,37 +55,18 @@ class Recorder : public BatchReceiver {
     bool accept_all_;
 };
 
-class HttpBatchTest : public ::testing::Test {
+class HttpBatchTest : public LocalServerSuite {
   protected:
-    static void SetUpTestSuite() {
-        files_ = std::make_unique<ScratchDir>();
-        files_->write("page.html", PAGE);
-        certificates_ = std::make_unique<ScratchDir>();
-        test_support::make_certificates(certificates_->path());
-        server_ = std::make_unique<LocalServer>(files_->path(), certificates_->path());
-    }
-    static void TearDownTestSuite() {
-        server_.reset();
-        certificates_.reset();
-        files_.reset();
-    }
-
-    ScopedEnv no_http_proxy_{"http_proxy", std::nullopt};
-    ScopedEnv no_https_proxy_{"https_proxy", std::nullopt};
-    ScopedEnv no_all_proxy_{"ALL_PROXY", std::nullopt};
-
-    static inline std::unique_ptr<ScratchDir> files_;
-    static inline std::unique_ptr<ScratchDir> certificates_;
-    static inline std::unique_ptr<LocalServer> server_;
+    static void SetUpTestSuite() { serve({{"page.html", PAGE}}); }
 };
 
 TEST_F(HttpBatchTest, EachAddressEndsOnceWithItsFinalAnswerStreamed) {
     const std::vector<std::string> urls = {
-        server_->http_url("/page.html"),
-        server_->http_url("/redirect?to=/status/404"),
+        server().http_url("/page.html"),
+        server().http_url("/redirect?to=/status/404"),
         "ftp://127.0.0.1/page.html",
         "http://127.0.0.1:1/",
-        server_->http_url("/big?bytes=3000000&length=0"),
+        server().http_url("/big?bytes=3000000&length=0"),
     };
     Recorder recorder(urls.size());
     BatchSettings two_at_once;
@@ -114,9 +92,9 @@ TEST_F(HttpBatchTest, EachAddressEndsOnceWithItsFinalAnswerStreamed) {
 }
 
 TEST_F(HttpBatchTest, CertificatesAreCheckedAsForOnePage) {
-    const std::vector<std::string> urls = {server_->https_url("/page.html")};
+    const std::vector<std::string> urls = {server().https_url("/page.html")};
     const std::vector<std::pair<std::optional<std::string>, std::optional<HttpFailure>>> cases = {
-        {(certificates_->path() / "ca.pem").string(), std::nullopt},
+        {ca_bundle(), std::nullopt},
         {std::nullopt, HttpFailure::tls},  // the system's store knows nothing of the test CA
     };
     for (const auto& [bundle, failure] : cases) {
@@ -129,8 +107,8 @@ TEST_F(HttpBatchTest, CertificatesAreCheckedAsForOnePage) {
 }
 
 TEST_F(HttpBatchTest, ARefusedAnswerEndsAsATransferFailureWithoutItsBody) {
-    const std::vector<std::string> urls = {server_->http_url("/page.html"),
-                                           server_->http_url("/status/204")};
+    const std::vector<std::string> urls = {server().http_url("/page.html"),
+                                           server().http_url("/status/204")};
     Recorder recorder(urls.size(), false);
     http_get_many(urls, {}, recorder);
     for (const Record& record : recorder.records) {
@@ -143,10 +121,10 @@ TEST_F(HttpBatchTest, ARefusedAnswerEndsAsATransferFailureWithoutItsBody) {
 }
 
 TEST_F(HttpBatchTest, BodiesOverTheLimitFailWithOrWithoutALength) {
-    const std::vector<std::string> urls = {server_->http_url("/big?bytes=100001"),
-                                           server_->http_url("/big?bytes=100001&length=0"),
-                                           server_->http_url("/gzip-bomb?bytes=1000000"),
-                                           server_->http_url("/big?bytes=100000&length=0")};
+    const std::vector<std::string> urls = {server().http_url("/big?bytes=100001"),
+                                           server().http_url("/big?bytes=100001&length=0"),
+                                           server().http_url("/gzip-bomb?bytes=1000000"),
+                                           server().http_url("/big?bytes=100000&length=0")};
     Recorder recorder(urls.size());
     BatchSettings limited;
     limited.body_limit = 100000;
@@ -161,8 +139,8 @@ TEST_F(HttpBatchTest, BodiesOverTheLimitFailWithOrWithoutALength) {
 
 TEST_F(HttpBatchTest, WhatTheBatchTimeLimitCutsShortFailsAsATimeout) {
     const ScopedEnv limit("CLIP2MD_TEST_HTTP_TIME_LIMIT", "1");
-    const std::vector<std::string> urls = {server_->http_url("/slow"),
-                                           server_->http_url("/page.html")};
+    const std::vector<std::string> urls = {server().http_url("/slow"),
+                                           server().http_url("/page.html")};
     Recorder recorder(urls.size());
     BatchSettings one_at_a_time;
     one_at_a_time.parallel = 1;

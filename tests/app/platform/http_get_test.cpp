@@ -6,20 +6,18 @@
 
 #include <cctype>
 #include <cstddef>
-#include <memory>
 #include <string>
 
-#include "local_server.hpp"
+#include "local_server_suite.hpp"
 #include "platform/http.hpp"
 #include "scoped_env.hpp"
-#include "scratch_dir.hpp"
 
 namespace clip2md::platform {
 namespace {
 
 using test_support::LocalServer;
+using test_support::LocalServerSuite;
 using test_support::ScopedEnv;
-using test_support::ScratchDir;
 
 constexpr char USER_AGENT[] =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
@@ -59,37 +57,14 @@ HttpFailure failure_of(const std::string& url) {
     return HttpFailure::transfer;
 }
 
-class HttpGetTest : public ::testing::Test {
+class HttpGetTest : public LocalServerSuite {
   protected:
-    static void SetUpTestSuite() {
-        files_ = std::make_unique<ScratchDir>();
-        files_->write("page.html", PAGE);
-        certificates_ = std::make_unique<ScratchDir>();
-        test_support::make_certificates(certificates_->path());
-        server_ = std::make_unique<LocalServer>(files_->path(), certificates_->path());
-    }
-    static void TearDownTestSuite() {
-        server_.reset();
-        certificates_.reset();
-        files_.reset();
-    }
-
-    // Each test starts with the system's trust store and without any proxy.
-    ScopedEnv no_bundle_{"CURL_CA_BUNDLE", std::nullopt};
-    ScopedEnv no_http_proxy_{"http_proxy", std::nullopt};
-    ScopedEnv no_https_proxy_{"https_proxy", std::nullopt};
-    ScopedEnv no_all_proxy_{"ALL_PROXY", std::nullopt};
-
-    static std::string ca_bundle() { return (certificates_->path() / "ca.pem").string(); }
-
-    static inline std::unique_ptr<ScratchDir> files_;
-    static inline std::unique_ptr<ScratchDir> certificates_;
-    static inline std::unique_ptr<LocalServer> server_;
+    static void SetUpTestSuite() { serve({{"page.html", PAGE}}); }
 };
 
 TEST_F(HttpGetTest, SendsTheGivenHeadersAndAcceptsCompression) {
     const HttpResponse response =
-        http_get(server_->http_url("/echo-headers"), {{"User-Agent", USER_AGENT}, {"X-Empty", ""}});
+        http_get(server().http_url("/echo-headers"), {{"User-Agent", USER_AGENT}, {"X-Empty", ""}});
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.content_type, "application/json");
     EXPECT_NE(response.body.find(std::string("\"user-agent\": \"") + USER_AGENT + "\""),
@@ -100,12 +75,12 @@ TEST_F(HttpGetTest, SendsTheGivenHeadersAndAcceptsCompression) {
 }
 
 TEST_F(HttpGetTest, ReturnsTheBodyBytesAndTheContentType) {
-    const HttpResponse plain = http_get(server_->http_url("/page.html"), {});
+    const HttpResponse plain = http_get(server().http_url("/page.html"), {});
     EXPECT_EQ(plain.status, 200);
     EXPECT_EQ(plain.content_type, "text/html");
     EXPECT_EQ(plain.body, PAGE);
 
-    const HttpResponse declared = http_get(server_->http_url("/charset/gbk/page.html"), {});
+    const HttpResponse declared = http_get(server().http_url("/charset/gbk/page.html"), {});
     EXPECT_EQ(declared.content_type, "text/html; charset=gbk");
     EXPECT_EQ(declared.body, PAGE);
 }
@@ -113,7 +88,7 @@ TEST_F(HttpGetTest, ReturnsTheBodyBytesAndTheContentType) {
 TEST_F(HttpGetTest, GivesTheBodyOfAnyStatus) {
     for (const long status : {201L, 404L, 500L, 503L}) {
         const HttpResponse response =
-            http_get(server_->http_url("/status/" + std::to_string(status)), {});
+            http_get(server().http_url("/status/" + std::to_string(status)), {});
         EXPECT_EQ(response.status, status);
         EXPECT_EQ(response.body,
                   "<html><body><h1>" + std::to_string(status) + "</h1></body></html>");
@@ -121,21 +96,21 @@ TEST_F(HttpGetTest, GivesTheBodyOfAnyStatus) {
 }
 
 TEST_F(HttpGetTest, DecodesCompressedBodies) {
-    EXPECT_EQ(http_get(server_->http_url("/gzip/page.html"), {}).body, PAGE);
-    EXPECT_EQ(http_get(server_->http_url("/gzip-bomb?bytes=1000000"), {}).body,
+    EXPECT_EQ(http_get(server().http_url("/gzip/page.html"), {}).body, PAGE);
+    EXPECT_EQ(http_get(server().http_url("/gzip-bomb?bytes=1000000"), {}).body,
               std::string(1000000, '\0'));
 }
 
 TEST_F(HttpGetTest, HttpsWithTheTestCaTrusted) {
     const ScopedEnv bundle("CURL_CA_BUNDLE", ca_bundle());
-    const HttpResponse response = http_get(server_->https_url("/page.html"), {});
+    const HttpResponse response = http_get(server().https_url("/page.html"), {});
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.body, PAGE);
 }
 
 TEST_F(HttpGetTest, AnAddressWithoutSchemeIsFetchedOverHttps) {
     const ScopedEnv bundle("CURL_CA_BUNDLE", ca_bundle());
-    const std::string address = "localhost:" + std::to_string(server_->https_port()) + "/page.html";
+    const std::string address = "localhost:" + std::to_string(server().https_port()) + "/page.html";
     EXPECT_EQ(http_get(address, {}).body, PAGE);
 }
 
@@ -148,7 +123,7 @@ TEST_F(HttpGetTest, UntrustedCertificatesAreRefused) {
                           Case{"expired", true}, Case{"wrong-host", true}}) {
         SCOPED_TRACE(std::string(c.certificate) + (c.trust_test_ca ? " with" : " without") +
                      " the test CA");
-        const LocalServer server(files_->path(), certificates_->path(), c.certificate);
+        const LocalServer server(root(), certificates(), c.certificate);
         const ScopedEnv bundle("CURL_CA_BUNDLE",
                                c.trust_test_ca ? std::optional(ca_bundle()) : std::nullopt);
         EXPECT_EQ(failure_of(server.https_url("/page.html")), HttpFailure::tls);
@@ -157,32 +132,32 @@ TEST_F(HttpGetTest, UntrustedCertificatesAreRefused) {
 
 TEST_F(HttpGetTest, AnEmptyCaBundleVariableMeansTheSystemStore) {
     const ScopedEnv bundle("CURL_CA_BUNDLE", "");
-    EXPECT_EQ(failure_of(server_->https_url("/page.html")), HttpFailure::tls);
+    EXPECT_EQ(failure_of(server().https_url("/page.html")), HttpFailure::tls);
 }
 
 TEST_F(HttpGetTest, FollowsRedirectsAcrossHttpAndHttps) {
     const ScopedEnv bundle("CURL_CA_BUNDLE", ca_bundle());
     const HttpResponse to_https = http_get(
-        server_->http_url("/redirect?to=" + percent_encoded(server_->https_url("/page.html"))), {});
+        server().http_url("/redirect?to=" + percent_encoded(server().https_url("/page.html"))), {});
     EXPECT_EQ(to_https.status, 200);
     EXPECT_EQ(to_https.content_type, "text/html");
     EXPECT_EQ(to_https.body, PAGE);
-    EXPECT_EQ(to_https.final_url, server_->https_url("/page.html"));
+    EXPECT_EQ(to_https.final_url, server().https_url("/page.html"));
 }
 
 TEST_F(HttpGetTest, FollowsTenRedirectsButNotEleven) {
-    const HttpResponse after_ten = http_get(server_->http_url(redirect_chain(10)), {});
+    const HttpResponse after_ten = http_get(server().http_url(redirect_chain(10)), {});
     EXPECT_EQ(after_ten.body, PAGE);
-    EXPECT_EQ(after_ten.final_url, server_->http_url("/page.html"));
-    EXPECT_EQ(failure_of(server_->http_url(redirect_chain(11))), HttpFailure::too_many_redirects);
-    EXPECT_EQ(failure_of(server_->http_url("/redirect-loop")), HttpFailure::too_many_redirects);
+    EXPECT_EQ(after_ten.final_url, server().http_url("/page.html"));
+    EXPECT_EQ(failure_of(server().http_url(redirect_chain(11))), HttpFailure::too_many_redirects);
+    EXPECT_EQ(failure_of(server().http_url("/redirect-loop")), HttpFailure::too_many_redirects);
 }
 
 TEST_F(HttpGetTest, RefusesRedirectsToOtherSchemes) {
     for (const char* target :
          {"file:///etc/passwd", "ftp://127.0.0.1:1/x", "dict://127.0.0.1:1/"}) {
         SCOPED_TRACE(target);
-        EXPECT_EQ(failure_of(server_->http_url("/redirect?to=" + percent_encoded(target))),
+        EXPECT_EQ(failure_of(server().http_url("/redirect?to=" + percent_encoded(target))),
                   HttpFailure::unsupported_scheme);
     }
 }
@@ -201,20 +176,20 @@ TEST_F(HttpGetTest, RefusesBodiesOverTheLimit) {
     for (const std::string& path : {"/big?bytes=" + over, "/big?length=0&bytes=" + over,
                                     "/gzip-bomb?bytes=" + std::to_string(2 * BODY_LIMIT)}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(failure_of(server_->http_url(path)), HttpFailure::too_large);
+        EXPECT_EQ(failure_of(server().http_url(path)), HttpFailure::too_large);
     }
 }
 
 TEST_F(HttpGetTest, AcceptsABodyOfExactlyTheLimit) {
     const std::string path = "/big?length=0&bytes=" + std::to_string(BODY_LIMIT);
-    EXPECT_EQ(http_get(server_->http_url(path), {}).body.size(), BODY_LIMIT);
+    EXPECT_EQ(http_get(server().http_url(path), {}).body.size(), BODY_LIMIT);
 }
 
 TEST_F(HttpGetTest, GivesUpOnAStalledServer) {
     const ScopedEnv short_limits("CLIP2MD_TEST_HTTP_TIME_LIMIT", "2");
     for (const char* path : {"/stall-headers", "/stall-body", "/slow"}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(failure_of(server_->http_url(path)), HttpFailure::timeout);
+        EXPECT_EQ(failure_of(server().http_url(path)), HttpFailure::timeout);
     }
 }
 
