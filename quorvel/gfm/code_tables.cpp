@@ -34,6 +34,7 @@ bool GfmWriter::State::starts_code_cell(Attributes attributes) {
     }
     table.code_cell_open = true;
     table.holds_code = true;
+    table.cell_code_start = table.code.size();
     collect_loose_code(0);
     return true;
 }
@@ -87,8 +88,13 @@ void GfmWriter::State::end_code_in_cell() {
     collect_loose_code(table.loose_depth);
 }
 
+// Highlighters that give each line a row of its own give each a code cell: a cell's code ends
+// its line, and an empty cell is a blank line.
 void GfmWriter::State::end_code_cell() {
     keep_loose_code();
+    if (table.code.size() == table.cell_code_start || !table.code.ends_with('\n')) {
+        table.code += '\n';
+    }
     code = Code::none;
     table.code_cell_open = false;
 }

@@ -188,6 +188,7 @@ struct GfmWriter::State {
         // is how many elements inside the cell were open when a pre or code in it started.
         bool loose_code = false;
         std::size_t loose_depth = 0;
+        std::size_t cell_code_start = 0;  // where the code of the open code cell starts in code
         std::string code;
         std::string code_info;
         std::string figure_language;

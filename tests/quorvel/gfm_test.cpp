@@ -183,6 +183,13 @@ const Case CODE[] = {
      "    <div class=\"highlight\"><pre class=\"lang-py\">a\n  b</pre></div>\n  </td>\n</tr>\n"
      "</table>",
      "code[py](a\n  b\n)"},
+    {"one row per line, with or without a pre: an empty code cell is a blank line",
+     "<table><tr><td class=\"gutter\">1</td><td class=\"code\"><pre>a</pre></td></tr>"
+     "<tr><td class=\"gutter\">2</td><td class=\"code\"><pre></pre></td></tr>"
+     "<tr><td class=\"gutter\">3</td><td class=\"code\">  b</td></tr>"
+     "<tr><td class=\"gutter\">4</td><td class=\"code\"></td></tr>"
+     "<tr><td class=\"gutter\">5</td><td class=\"code\"><pre>c\n</pre></td></tr></table>",
+     "code[](a\n\n  b\n\nc\n)"},
     {"a table after a highlight figure is an ordinary table",
      "<figure class=\"highlight js\"><table><tr><td class=\"code\"><pre>a</pre></td></tr></table>"
      "</figure><table><tr><td class=\"code\"><pre>b</pre></td><td>c</td></tr></table>",
