@@ -72,7 +72,8 @@ std::uint32_t kinds_of(std::optional<std::size_t> element) {
     return element ? ELEMENTS[*element].kinds : 0;
 }
 
-// An element that stops no search and stands in no rule stays open to its end tag.
+// Whether the open element at `target` lies inside the innermost boundary of a search, or is that
+// boundary itself: what HTML calls an element "in scope".
 bool found_within(std::ptrdiff_t target, std::ptrdiff_t boundary) {
     return target != NONE && target >= boundary;
 }
@@ -245,10 +246,7 @@ void TreeRepair::close_html_end(std::string_view name, std::optional<std::size_t
     }
     if (element == P) {
         // And a </p> with no paragraph open as an empty paragraph.
-        const std::ptrdiff_t open = innermost(P);
-        if (found_within(open, std::max(innermost(scope), innermost(button_scope)))) {
-            close_through(open);
-        } else {
+        if (!close_paragraph()) {
             empty_element(name);
         }
         return;
@@ -282,12 +280,14 @@ void TreeRepair::close_html_end(std::string_view name, std::optional<std::size_t
 }
 
 // A block cannot sit in a paragraph: an open p ends before it, unless a table cell or a button
-// lies between them.
-void TreeRepair::close_paragraph() {
-    if (const std::ptrdiff_t open = innermost(P);
-        found_within(open, std::max(innermost(scope), innermost(button_scope)))) {
-        close_through(open);
+// lies between them. False when no paragraph was open there.
+bool TreeRepair::close_paragraph() {
+    const std::ptrdiff_t open = innermost(P);
+    if (!found_within(open, std::max(innermost(scope), innermost(button_scope)))) {
+        return false;
     }
+    close_through(open);
+    return true;
 }
 
 // A list item ends where the next one starts, with whatever it still holds, unless the new item

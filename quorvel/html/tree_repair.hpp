@@ -98,7 +98,7 @@ class TreeRepair final : public TokenSink {
     bool close_implied(std::size_t element, std::uint32_t kinds);
     void close_html_end(std::string_view name, std::optional<std::size_t> element,
                         std::uint32_t kinds);
-    void close_paragraph();
+    bool close_paragraph();
     void close_item(std::initializer_list<std::size_t> items);
     void close_table_part(std::initializer_list<std::size_t> parts,
                           std::initializer_list<std::size_t> containers);
