@@ -1,9 +1,12 @@
 // The tree repair on any sequence of tags: each byte is a token, its low six bits an element name
 // and its high two bits a start tag, a self-closing start tag, an end tag or a text. Whatever the
 // order, every end must close the innermost open element, every start tag must open its element
-// (but a second html or body, which may join the first), and nothing may stay open at the end.
+// (but a second html or body, which may join the first, and the parts of a table outside one), and
+// nothing may stay open at the end.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +41,9 @@ constexpr std::string_view NAMES[64] = {"a",          "b",          "i",
                                         "mrow",       "annotation", "ruby",
                                         "sub"};
 
+const std::set<std::string_view> TABLE_PARTS = {"tr",    "td",    "th",      "tbody",
+                                                "thead", "tfoot", "caption", "colgroup"};
+
 class Checker final : public quorvel::HtmlEventSink {
   public:
     std::string* tokens = nullptr;
@@ -58,6 +64,10 @@ class Checker final : public quorvel::HtmlEventSink {
                 {{"end of", name}, {"innermost open", open.empty() ? "nothing" : open.back()}});
         }
         open.pop_back();
+    }
+
+    bool is_open(std::string_view name) const {
+        return std::find(open.begin(), open.end(), name) != open.end();
     }
 
     void text(std::string_view, quorvel::TextKind) override {}
@@ -81,11 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 tokens += "<" + std::string(name) + (self_closing ? "/>" : ">");
                 const std::size_t starts = checker.starts;
                 repair.start_tag(name, {}, self_closing);
-                // A second html or body joins the first; inside svg or math it is an element of
-                // that namespace like any other.
+                // A second html or body joins the first, and the parts of a table are ignored
+                // while no table is open; inside svg or math they are elements of that namespace
+                // like any other.
                 const bool may_join = name == "html" || name == "body";
+                const bool may_be_ignored = !checker.is_open("table") && TABLE_PARTS.contains(name);
                 const bool opened = checker.starts == starts + 1 && checker.last_started == name;
-                if (!opened && !(may_join && checker.starts == starts)) {
+                const bool ignored = checker.starts == starts;
+                if (!opened && !((may_join || may_be_ignored) && ignored)) {
                     fuzz::report_finding("a start tag that did not open its element", tokens);
                 }
                 break;

@@ -16,6 +16,7 @@ constexpr std::size_t BODY = element("body");
 constexpr std::size_t BR = element("br");
 constexpr std::size_t BUTTON = element("button");
 constexpr std::size_t CAPTION = element("caption");
+constexpr std::size_t COL = element("col");
 constexpr std::size_t COLGROUP = element("colgroup");
 constexpr std::size_t DD = element("dd");
 constexpr std::size_t DT = element("dt");
@@ -208,19 +209,18 @@ bool TreeRepair::close_implied(std::size_t element, std::uint32_t kinds) {
             }
             break;
         case TR:
-            close_table_part({TR}, {TBODY, THEAD, TFOOT, TABLE});
-            break;
+            return close_table_part({TR}, {TBODY, THEAD, TFOOT, TABLE});
         case TD:
         case TH:
-            close_table_part({TD, TH}, {TR, TBODY, THEAD, TFOOT, TABLE});
-            break;
+            return close_table_part({TD, TH}, {TR, TBODY, THEAD, TFOOT, TABLE});
         case TBODY:
         case THEAD:
         case TFOOT:
         case CAPTION:
         case COLGROUP:
-            close_table_part({}, {TABLE});
-            break;
+            return close_table_part({}, {TABLE});
+        case COL:
+            return close_table_part({}, {COLGROUP, TABLE});
         case OPTION:
             close_current(OPTION);
             break;
@@ -299,16 +299,21 @@ void TreeRepair::close_item(std::initializer_list<std::size_t> items) {
 }
 
 // A row ends where the next row starts, a cell where the next cell does, within their own
-// table; the parts of a table with no row or section around them end as well.
-void TreeRepair::close_table_part(std::initializer_list<std::size_t> parts,
+// table; the parts of a table with no row or section around them end as well. Outside any table
+// a browser ignores them, and their content joins what holds them: false then.
+bool TreeRepair::close_table_part(std::initializer_list<std::size_t> parts,
                                   std::initializer_list<std::size_t> containers) {
+    if (innermost(TABLE) == NONE) {
+        return false;
+    }
     const std::ptrdiff_t part = innermost(parts);
     const std::ptrdiff_t container = innermost(containers);
     if (part > container) {
         close_through(part);
-    } else if (container != NONE) {
+    } else {
         close_above(container);
     }
+    return true;
 }
 
 void TreeRepair::close_current(std::size_t element) {

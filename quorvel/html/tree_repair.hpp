@@ -100,7 +100,7 @@ class TreeRepair final : public TokenSink {
                         std::uint32_t kinds);
     bool close_paragraph();
     void close_item(std::initializer_list<std::size_t> items);
-    void close_table_part(std::initializer_list<std::size_t> parts,
+    bool close_table_part(std::initializer_list<std::size_t> parts,
                           std::initializer_list<std::size_t> containers);
     void close_current(std::size_t element);
     void close_through(std::ptrdiff_t position);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <ostream>
@@ -60,6 +61,10 @@ class Recorder : public quorvel::HtmlEventSink {
     }
 
     bool balanced() const { return open_names.empty(); }
+
+    bool is_open(std::string_view name) const {
+        return std::find(open_names.begin(), open_names.end(), name) != open_names.end();
+    }
 
   private:
     std::vector<std::string> open_names;
@@ -228,6 +233,11 @@ const Case IMPLIED_ENDS[] = {
     {"a section closes the open section", "<table><thead><tr><th>a<tbody><tr><td>b<tfoot>c",
      "<table><thead><tr><th>a</th></tr></thead><tbody><tr><td>b</td></tr></tbody><tfoot>c"
      "</tfoot></table>"},
+    {"the parts of a table outside any table are ignored, their content kept",
+     "<div><tr><td>a</td><th>b</tr><tbody><thead><tfoot><caption><colgroup><col>c</div>",
+     "<div>abc</div>"},
+    {"columns close what is open in their table", "<table><tr><td>a<colgroup><col></table>",
+     "<table><tr><td>a</td></tr><colgroup><col></col></colgroup></table>"},
     {"a caption closes nothing outside its table", "<div><table><caption>a</caption>b",
      "<div><table><caption>a</caption>b</table></div>"},
     {"options and groups close each other",
@@ -343,20 +353,29 @@ TEST(TreeRepair, DeepRepetitionClosesEveryElementAtTheEnd) {
     }
 }
 
-// Elements whose start ends the one before stay one deep however many come.
+// Elements whose start ends the one before stay one deep in what holds them however many come.
 TEST(TreeRepair, RepeatedItemsAndParagraphsDoNotNest) {
-    for (const std::string_view name : {"p", "li", "h1", "td", "option"}) {
+    struct Repeated {
+        std::string_view container;
+        std::string_view name;
+    };
+    for (const auto& [container, name] :
+         {Repeated{"", "p"}, Repeated{"ul", "li"}, Repeated{"", "h1"}, Repeated{"table", "td"},
+          Repeated{"select", "option"}}) {
         SCOPED_TRACE(name);
         Recorder recorder;
         TreeRepair repair(recorder);
+        if (!container.empty()) {
+            repair.start_tag(container, {}, false);
+        }
         for (int i = 0; i < 100'000; ++i) {
             repair.start_tag(name, {}, false);
             repair.text("x", TextKind::decoded);
         }
         repair.finish();
         EXPECT_TRUE(recorder.balanced());
-        EXPECT_EQ(recorder.starts, 100'000U);
-        EXPECT_EQ(recorder.deepest, 1U);
+        EXPECT_EQ(recorder.starts, 100'000U + (container.empty() ? 0 : 1));
+        EXPECT_EQ(recorder.deepest, container.empty() ? 1U : 2U);
     }
 }
 
@@ -429,7 +448,8 @@ TEST(TreeRepair, TheSinksExceptionsComeOut) {
 
 // Whatever tags come, in whatever order, the events are balanced: every end closes the innermost
 // open element, and nothing stays open after the end of the document. And nothing is lost: every
-// start tag opens its element, but a second html or body, which may join the first.
+// start tag opens its element, but a second html or body, which may join the first, and the parts
+// of a table while no table is open.
 TEST(TreeRepair, AnyTagsGiveBalancedEventsAndOpenEveryElement) {
     static constexpr std::string_view NAMES[] = {
         "a",    "b",       "i",       "p",      "div",      "span",   "li",     "ul",
@@ -452,8 +472,13 @@ TEST(TreeRepair, AnyTagsGiveBalancedEventsAndOpenEveryElement) {
                 const std::size_t starts = recorder.starts;
                 repair.start_tag(name, {}, chosen == 4);
                 const bool opened = recorder.starts == starts + 1 && recorder.last_started == name;
-                const bool joined = (name == "html" || name == "body") && recorder.starts == starts;
-                ASSERT_TRUE(opened || joined) << name;
+                const bool may_join = name == "html" || name == "body";
+                const bool may_be_ignored =
+                    !recorder.is_open("table") &&
+                    (name == "tr" || name == "td" || name == "th" || name == "tbody" ||
+                     name == "thead" || name == "caption");
+                const bool ignored = recorder.starts == starts;
+                ASSERT_TRUE(opened || ((may_join || may_be_ignored) && ignored)) << name;
             } else if (chosen == 5) {
                 repair.text("t", TextKind::decoded);
             } else {
