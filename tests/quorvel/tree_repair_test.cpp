@@ -62,6 +62,8 @@ class Recorder : public quorvel::HtmlEventSink {
 
     bool balanced() const { return open_names.empty(); }
 
+    std::size_t depth() const { return open_names.size(); }
+
     bool is_open(std::string_view name) const {
         return std::find(open_names.begin(), open_names.end(), name) != open_names.end();
     }
@@ -379,24 +381,29 @@ TEST(TreeRepair, RepeatedItemsAndParagraphsDoNotNest) {
     }
 }
 
-// Alternating names cannot share an entry; the end tags of the outermost ones then close all
-// that lies inside them at once.
-TEST(TreeRepair, AlternatingUnclosedElementsCloseFromTheOutermostEnd) {
+// Alternating names cannot share an entry, so every element is one deep in the stack. End tags of
+// names not open are dropped there, and an end tag closes its innermost element and only what
+// lies inside it.
+TEST(TreeRepair, DeepAlternatingElementsCloseOneEndAtATime) {
     Recorder recorder;
     TreeRepair repair(recorder);
     for (int i = 0; i < 50'000; ++i) {
         repair.start_tag("b", {}, false);
         repair.start_tag("i", {}, false);
     }
+    const std::size_t opened = recorder.events.size();
     for (int i = 0; i < 50'000; ++i) {
         repair.end_tag("u");
     }
-    EXPECT_EQ(recorder.deepest, 100'000U);
+    EXPECT_EQ(recorder.events.size(), opened);
     repair.end_tag("b");
-    repair.end_tag("b");
+    EXPECT_EQ(recorder.events.substr(opened), "</i></b>");
+    EXPECT_EQ(recorder.depth(), 99'998U);
+    repair.end_tag("i");
+    EXPECT_EQ(recorder.events.substr(opened), "</i></b></i>");
     repair.finish();
     EXPECT_TRUE(recorder.balanced());
-    EXPECT_EQ(recorder.starts, 100'000U);
+    EXPECT_EQ(recorder.deepest, 100'000U);
 }
 
 class ThrowOnName : public Recorder {
