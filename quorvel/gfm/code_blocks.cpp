@@ -13,10 +13,11 @@ namespace {
 
 std::size_t longest_backtick_run(std::string_view text) {
     std::size_t longest = 0;
-    std::size_t run = 0;
-    for (const char c : text) {
-        run = c == '`' ? run + 1 : 0;
-        longest = std::max(longest, run);
+    std::size_t start = text.find('`');
+    while (start != std::string_view::npos) {
+        const std::size_t end = std::min(text.find_first_not_of('`', start), text.size());
+        longest = std::max(longest, end - start);
+        start = text.find('`', end);
     }
     return longest;
 }
