@@ -208,6 +208,15 @@ bool TreeRepair::close_implied(std::size_t element, std::uint32_t kinds) {
                 close_through(open);
             }
             break;
+        case TABLE:
+            // A table is held by a cell or a caption; one that starts in a table's rows ends
+            // the table around it instead.
+            if (const std::ptrdiff_t table = innermost(TABLE);
+                table != NONE &&
+                innermost({TR, TBODY, THEAD, TFOOT, TABLE}) > innermost({TD, TH, CAPTION})) {
+                close_through(table);
+            }
+            break;
         case TR:
             return close_table_part({TR}, {TBODY, THEAD, TFOOT, TABLE});
         case TD:

@@ -232,6 +232,10 @@ const Case IMPLIED_ENDS[] = {
     {"a cell of a nested table leaves the outer cell open",
      "<table><tr><td><table><tr><td>a<td>b</table>c</table>",
      "<table><tr><td><table><tr><td>a</td><td>b</td></tr></table>c</td></tr></table>"},
+    {"a table in a table's rows ends that table", "<table><tr><table><tr><td>a</table>b",
+     "<table><tr></tr></table><table><tr><td>a</td></tr></table>b"},
+    {"a table in a caption nests", "<table><caption><table><tr><td>a</table>b</table>",
+     "<table><caption><table><tr><td>a</td></tr></table>b</caption></table>"},
     {"a section closes the open section", "<table><thead><tr><th>a<tbody><tr><td>b<tfoot>c",
      "<table><thead><tr><th>a</th></tr></thead><tbody><tr><td>b</td></tr></tbody><tfoot>c"
      "</tfoot></table>"},
