@@ -1,8 +1,9 @@
-// quorvel_in_process [--gfm | --parse-only] FILE RUNS: converts the HTML of FILE RUNS times in
-// this one process, after one conversion that is not counted, and prints the wall seconds of
-// each on a line of its own. With --gfm the faithful Markdown writer converts instead of the
-// table-driven converter; with --parse-only libxml2's parser reads the page into a sink that
-// does nothing with the events, the floor under the faithful writer.
+// quorvel_in_process [--gfm | --parse-only | --libxml2-parse-only] FILE RUNS: converts the HTML
+// of FILE RUNS times in this one process, after one conversion that is not counted, and prints
+// the wall seconds of each on a line of its own. With --gfm the faithful Markdown writer converts
+// instead of the table-driven converter; with --parse-only our HTML parser reads the page into a
+// sink that does nothing with the events, the floor under the faithful writer, and with
+// --libxml2-parse-only libxml2's parser does, the one the faithful writer had before.
 //
 // This is the conversion alone, on warm memory: the figure that a whole run of the filter is
 // compared with, taken from the same file in the same run of the compare script.
@@ -19,9 +20,11 @@
 #include <quorvel/html_parser.hpp>
 #include <quorvel/quorvel.hpp>
 
+#include "libxml2_reference_parser.hpp"
+
 namespace {
 
-enum class Mode { table_driven, gfm, parse_only };
+enum class Mode { table_driven, gfm, parse_only, libxml2_parse_only };
 
 // Counts what it is told, so that the parse cannot be left out as unused.
 class CountingSink final : public quorvel::HtmlEventSink {
@@ -45,10 +48,15 @@ std::size_t convert(Mode mode, const std::string& html) {
         case Mode::gfm:
             return quorvel::to_gfm(html).size();
         case Mode::parse_only:
+        case Mode::libxml2_parse_only:
             break;
     }
     CountingSink sink;
-    quorvel::parse_html(html, sink);
+    if (mode == Mode::parse_only) {
+        quorvel::parse_html(html, sink);
+    } else {
+        quorvel_test::parse_html_with_libxml2(html, sink);
+    }
     return sink.bytes;
 }
 
@@ -60,13 +68,17 @@ int main(int argc, char** argv) {
         mode = Mode::gfm;
     } else if (argc > 1 && std::string_view(argv[1]) == "--parse-only") {
         mode = Mode::parse_only;
+    } else if (argc > 1 && std::string_view(argv[1]) == "--libxml2-parse-only") {
+        mode = Mode::libxml2_parse_only;
     }
     if (mode != Mode::table_driven) {
         --argc;
         ++argv;
     }
     if (argc != 3 || std::atoi(argv[2]) < 1) {
-        std::fprintf(stderr, "usage: quorvel_in_process [--gfm | --parse-only] FILE RUNS\n");
+        std::fprintf(stderr,
+                     "usage: quorvel_in_process [--gfm | --parse-only | --libxml2-parse-only] "
+                     "FILE RUNS\n");
         return 2;
     }
     std::ifstream file(argv[1], std::ios::binary);

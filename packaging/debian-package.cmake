@@ -29,8 +29,6 @@ set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
     "HTML-to-Markdown converters (static libraries)
 The quorvel libraries with their C++20 headers, a CMake package (find_package(quorvel)) and
 pkg-config files: the table-driven converter (quorvel::quorvel, quorvel.pc), and the faithful
-converter to CommonMark with GitHub tables on libxml2 (quorvel::gfm, quorvel-gfm.pc).")
-# Static libraries: the faithful converter's users link libxml2 themselves.
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libxml2-dev")
+converter to CommonMark with GitHub tables (quorvel::gfm, quorvel-gfm.pc).")
 
 include(CPack)

@@ -81,6 +81,10 @@ const char* skip_space(const char* at, const char* end) {
 }
 
 const char* find(const char* at, const char* end, char c) {
+    // An empty piece may have no address at all, which memchr must not be given.
+    if (at == end) {
+        return end;
+    }
     const void* found = std::memchr(at, c, static_cast<std::size_t>(end - at));
     return found == nullptr ? end : static_cast<const char*>(found);
 }

@@ -21,7 +21,7 @@ function(run what)
     set(output "${output}" PARENT_SCOPE)
 endfunction()
 
-# The table-driven converter's package must not bring libxml2 to its users.
+# Neither converter's package may bring libxml2 to its users.
 function(require_free_of_libxml2 file)
     file(READ "${file}" content)
     string(TOLOWER "${content}" content)
@@ -32,11 +32,12 @@ endfunction()
 
 if(HOW STREQUAL "pkg_config")
     # The prefix is searched first and for our files only, so that no other quorvel.pc can
-    # stand in for it; libxml2's own file comes from the system's folders after it.
+    # stand in for it.
     run("pkg-config's search path" pkg-config --variable pc_path pkg-config)
     string(STRIP "${output}" system_path)
     set(ENV{PKG_CONFIG_LIBDIR} "${PREFIX}/${LIBDIR}/pkgconfig:${system_path}")
     require_free_of_libxml2("${PREFIX}/${LIBDIR}/pkgconfig/quorvel.pc")
+    require_free_of_libxml2("${PREFIX}/${LIBDIR}/pkgconfig/quorvel-gfm.pc")
     separate_arguments(extra_flags UNIX_COMMAND "${EXTRA_FLAGS}")
     foreach(program consumer gfm_consumer)
         set(package quorvel)
@@ -69,7 +70,9 @@ else()
             message(FATAL_ERROR "find_package took quorvel from elsewhere: ${found}")
         endif()
         string(REGEX REPLACE "^[^=]*=" "" package_dir "${found}")
-        require_free_of_libxml2("${package_dir}/quorvel-targets.cmake")
+        foreach(file quorvel-config.cmake quorvel-targets.cmake quorvel-gfm-targets.cmake)
+            require_free_of_libxml2("${package_dir}/${file}")
+        endforeach()
     endif()
     # Everything: a subdirectory must build whole in a project of its own.
     run("building the consumer" "${CMAKE_COMMAND}" --build "${WORK_DIR}/build")

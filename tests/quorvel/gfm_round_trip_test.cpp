@@ -1,274 +1,16 @@
-// Round trip: seeded documents from a grammar of the constructs the faithful Markdown mode
-// keeps (blocks nested in lists and quotes, tables, code, emphasis, links, images, special
-// characters), each built with the tree a CommonMark + GFM reader must find in the output.
-// QUORVEL_ROUND_TRIPS sets how many documents run (more by hand than in CI).
+// Round trip: seeded documents of the constructs the faithful Markdown mode keeps, each read
+// back from its Markdown by a CommonMark + GFM reader and compared with the tree it was built
+// with. QUORVEL_ROUND_TRIPS sets how many documents run (more by hand than in CI).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <random>
 #include <string>
-#include <string_view>
 
+#include "gfm_documents.hpp"
 #include "gfm_read_back.hpp"
 #include "quorvel/gfm.hpp"
 
 namespace {
-
-// A piece of the document: its HTML and the tree it must read back as.
-struct Piece {
-    std::string html;
-    std::string tree;
-    bool lone_strong = false;  // one strong emphasis element and nothing else
-};
-
-std::string escape_html(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-class Generator {
-  public:
-    explicit Generator(unsigned seed) : random_(seed) {}
-
-    Piece document() {
-        Piece doc;
-        const int blocks = between(1, 6);
-        for (int i = 0; i < blocks; ++i) {
-            join_block(doc, block(0));
-        }
-        return doc;
-    }
-
-  private:
-    std::mt19937 random_;
-
-    int between(int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(random_);
-    }
-    bool chance(int percent) { return between(1, 100) <= percent; }
-
-    template <typename T, std::size_t N>
-    const T& pick(const T (&choices)[N]) {
-        return choices[static_cast<std::size_t>(between(0, static_cast<int>(N) - 1))];
-    }
-
-    static void join_block(Piece& into, const Piece& block) {
-        into.html += block.html;
-        into.tree += into.tree.empty() ? "" : " ";
-        into.tree += block.tree;
-    }
-
-    std::string word() {
-        static constexpr std::string_view GLYPHS[] = {
-            "a", "b",  "Z",  "0", "1", "7", "中", "文", "，", "。", "!", "?",  "*", "_",
-            "[", "]",  "<",  ">", "&", "`", "~",  "|",  "#",  "-",  "+", "=",  ".", "(",
-            ")", "\\", "\"", "'", ":", ";", "$",  "/",  "%",  "x",  "y", "真",
-        };
-        std::string w;
-        const int length = between(1, 5);
-        for (int i = 0; i < length; ++i) {
-            w += pick(GLYPHS);
-        }
-        return w;
-    }
-
-    // Inline content: items separated by single spaces. `open` marks the emphasis kinds
-    // already around it (0 emphasis, 1 strong, 2 strikethrough), which do not nest in
-    // themselves; links do not nest either.
-    Piece inlines(int depth, unsigned open, bool in_link, bool breaks_allowed,
-                  std::string_view break_tree) {
-        Piece piece;
-        const int items = between(1, 4);
-        for (int i = 0; i < items; ++i) {
-            if (i > 0) {
-                if (breaks_allowed && chance(10)) {
-                    piece.html += "<br>";
-                    piece.tree += break_tree;
-                } else {
-                    piece.html += " ";
-                    piece.tree += " ";
-                }
-            }
-            const Piece item = inline_item(depth, open, in_link);
-            piece.html += item.html;
-            piece.tree += item.tree;
-            piece.lone_strong = items == 1 && item.lone_strong;
-        }
-        return piece;
-    }
-
-    Piece inline_item(int depth, unsigned open, bool in_link) {
-        const int kind = depth >= 3 ? 0 : between(0, 9);
-        if (kind <= 3) {
-            const std::string w = word();
-            return {escape_html(w), w};
-        }
-        if (kind <= 6) {
-            static constexpr const char* TAGS[][3] = {
-                {"em", "i", "*("}, {"strong", "b", "**("}, {"del", "s", "~("}};
-            const int k = between(0, 2);
-            if (open & (1u << k)) {
-                return inline_item(depth, open, in_link);
-            }
-            const char* tag = chance(50) ? TAGS[k][0] : TAGS[k][1];
-            Piece inner = inlines(depth + 1, open | (1u << k), in_link, false, "");
-            std::string tree = TAGS[k][2] + inner.tree + ")";
-            // An emphasis whose only content is a strong emphasis reads back strong-outside.
-            if (k == 0 && inner.lone_strong) {
-                tree = "**(*(" + inner.tree.substr(3, inner.tree.size() - 4) + "))";
-            }
-            return {std::string("<") + tag + ">" + inner.html + "</" + tag + ">", tree, k == 1};
-        }
-        if (kind == 7 && !in_link) {
-            static constexpr const char* URLS[] = {"http://x.org/a", "a b", "f(1)", "/p?q=1&r=2",
-                                                   "u"};
-            const std::string url = pick(URLS);
-            const Piece inner = inlines(depth + 1, open, true, false, "");
-            return {"<a href=\"" + escape_html(url) + "\">" + inner.html + "</a>",
-                    "a[" + url + "](" + inner.tree + ")"};
-        }
-        if (kind == 8) {
-            static constexpr const char* SOURCES[] = {"i.png", "/a/b c.jpg", "x(1).gif"};
-            const std::string src = pick(SOURCES);
-            const std::string alt = chance(50) ? word() : "";
-            return {"<img src=\"" + escape_html(src) + "\" alt=\"" + escape_html(alt) + "\">",
-                    "img[" + src + "](" + alt + ")"};
-        }
-        std::string code = word();
-        if (chance(50)) {
-            code += " " + word();
-        }
-        // A link's code ending in "]:" is the start of a link reference definition when the
-        // link opens a paragraph: too rare among random words to come up by chance.
-        if (in_link && chance(20)) {
-            code += "]:";
-        }
-        return {"<code>" + escape_html(code) + "</code>", "`" + code + "`"};
-    }
-
-    std::string code_text() {
-        std::string code;
-        const int lines = between(1, 4);
-        for (int i = 0; i < lines; ++i) {
-            if (i > 0) {
-                code += '\n';
-            }
-            if (chance(20)) {
-                code += "  ";
-            }
-            code += chance(15) ? "" : word() + " " + word();
-        }
-        return code.empty() || code.front() == '\n' ? "x" + code : code;
-    }
-
-    Piece block(int depth) {
-        const int kind = between(0, depth >= 3 ? 2 : 7);
-        switch (kind) {
-            case 0:
-            case 1: {
-                const Piece inner = inlines(0, 0, false, true, "br");
-                return {"<p>" + inner.html + "</p>", "p(" + inner.tree + ")"};
-            }
-            case 2: {
-                const int level = between(1, 6);
-                const Piece inner = inlines(0, 0, false, false, "");
-                const std::string tag = "h" + std::to_string(level);
-                return {"<" + tag + ">" + inner.html + "</" + tag + ">",
-                        tag + "(" + inner.tree + ")"};
-            }
-            case 3:
-            case 4: {
-                const bool ordered = chance(50);
-                const int start = ordered && chance(30) ? between(0, 20) : 1;
-                Piece list{
-                    ordered ? (start == 1 ? "<ol>" : "<ol start=\"" + std::to_string(start) + "\">")
-                            : "<ul>",
-                    ordered ? "ol" + std::to_string(start) + "(" : "ul("};
-                const int items = between(1, 3);
-                for (int i = 0; i < items; ++i) {
-                    Piece item;
-                    if (chance(50)) {
-                        const Piece inner = inlines(0, 0, false, true, "br");
-                        item = {inner.html, "p(" + inner.tree + ")"};
-                    } else {
-                        const int blocks = between(1, 3);
-                        for (int b = 0; b < blocks; ++b) {
-                            join_block(item, block(depth + 1));
-                        }
-                    }
-                    list.html += "<li>" + item.html + "</li>";
-                    list.tree += (i > 0 ? " li(" : "li(") + item.tree + ")";
-                }
-                list.html += ordered ? "</ol>" : "</ul>";
-                list.tree += ")";
-                return list;
-            }
-            case 5: {
-                Piece inner;
-                const int blocks = between(1, 3);
-                for (int b = 0; b < blocks; ++b) {
-                    join_block(inner, block(depth + 1));
-                }
-                return {"<blockquote>" + inner.html + "</blockquote>", "q(" + inner.tree + ")"};
-            }
-            case 6: {
-                static constexpr const char* LANGUAGES[] = {"", "cpp", "python", "c++"};
-                const std::string language = pick(LANGUAGES);
-                const std::string code = code_text();
-                const std::string attribute =
-                    language.empty() ? "" : " class=\"language-" + language + "\"";
-                // The line end that closes the last line is not part of the code.
-                return {"<pre><code" + attribute + ">" + escape_html(code) + "</code></pre>",
-                        "code[" + language + "](" + code + (code.ends_with('\n') ? ")" : "\n)")};
-            }
-            default:
-                return table();
-        }
-    }
-
-    Piece table() {
-        const int columns = between(1, 3);
-        const int rows = between(1, 3);
-        Piece t{"<table>", "table["};
-        for (int c = 0; c < columns; ++c) {
-            t.tree += c > 0 ? ",-" : "-";
-        }
-        t.tree += "](";
-        for (int r = 0; r < rows; ++r) {
-            t.html += "<tr>";
-            t.tree += r > 0 ? " tr(" : "tr(";
-            for (int c = 0; c < columns; ++c) {
-                const char* tag = r == 0 ? "th" : "td";
-                const Piece inner = inlines(0, 0, false, true, "<br>");
-                t.html += std::string("<") + tag + ">" + inner.html + "</" + tag + ">";
-                t.tree += (c > 0 ? " td(" : "td(") + inner.tree + ")";
-            }
-            t.html += "</tr>";
-            t.tree += ")";
-        }
-        t.html += "</table>";
-        t.tree += ")";
-        return t;
-    }
-};
 
 int document_count() {
     const char* const configured = std::getenv("QUORVEL_ROUND_TRIPS");
@@ -276,7 +18,7 @@ int document_count() {
 }
 
 // Shapes that seeded documents once got wrong, kept here whatever the generator draws.
-const Piece FOUND_SHAPES[] = {
+const quorvel_test::GfmDocument FOUND_SHAPES[] = {
     {"<p><a href=\"u\"><code>a]:</code></a></p>", "p(a[u](`a]:`))"},
     {"<p><a href=\"http://x.org/a\">x <code>[b c]:</code></a></p><p>d</p>",
      "p(a[http://x.org/a](x `[b c]:`)) p(d)"},
@@ -286,7 +28,7 @@ const Piece FOUND_SHAPES[] = {
 };
 
 TEST(GfmRoundTrip, FoundShapesReadBackAsTheirTrees) {
-    for (const Piece& shape : FOUND_SHAPES) {
+    for (const quorvel_test::GfmDocument& shape : FOUND_SHAPES) {
         const std::string markdown = quorvel::to_gfm(shape.html);
         EXPECT_EQ(read_back(markdown), shape.tree) << shape.html << "\nMarkdown:\n" << markdown;
     }
@@ -296,7 +38,8 @@ TEST(GfmRoundTrip, SeededDocumentsReadBackAsTheirTrees) {
     const int documents = document_count();
     int failures = 0;
     for (int seed = 0; seed < documents && failures < 5; ++seed) {
-        const Piece doc = Generator(static_cast<unsigned>(seed)).document();
+        const quorvel_test::GfmDocument doc =
+            quorvel_test::gfm_document(static_cast<unsigned>(seed));
         const std::string markdown = quorvel::to_gfm(doc.html);
         const std::string tree = read_back(markdown);
         if (tree != doc.tree) {

@@ -1,4 +1,4 @@
-// The libxml2 adapter: what a sink hears for small documents, fed whole or in pieces.
+// The HTML parser: what a sink hears for small documents, fed whole or in pieces.
 #include "quorvel/html_parser.hpp"
 
 #include <gtest/gtest.h>
@@ -83,40 +83,43 @@ struct Case {
 };
 
 const Case CASES[] = {
-    {"html and body implied, references decoded",
+    {"references decoded",
      "<p>a &amp; b&lt;&#x4e2d;</p>",
-     {"<html>", "<body>", "<p>", "text:a & b<\xE4\xB8\xAD", "</p>", "</body>", "</html>"}},
+     {"<p>", "text:a & b<\xE4\xB8\xAD", "</p>"}},
     {"attribute values decoded, an attribute without a value has none",
      "<input disabled value=\"\" title='x &quot;y&quot;'>",
-     {"<html>", "<body>", "<input disabled value= title=x \"y\">", "</input>", "</body>",
-      "</html>"}},
+     {"<input disabled value= title=x \"y\">", "</input>"}},
     {"script and style content raw",
      "<script>if (a<b) x = '&amp;';</script><style>p > a {}</style>",
-     {"<html>", "<head>", "<script>", "raw:if (a<b) x = '&amp;';", "</script>", "<style>",
-      "raw:p > a {}", "</style>", "</head>", "</html>"}},
-    {"comments",
-     "<div><!-- note --></div>",
-     {"<html>", "<body>", "<div>", "! note ", "</div>", "</body>", "</html>"}},
+     {"<script>", "raw:if (a<b) x = '&amp;';", "</script>", "<style>", "raw:p > a {}", "</style>"}},
+    {"comments", "<div><!-- note --></div>", {"<div>", "! note ", "</div>"}},
     {"misnested inline elements repaired into a tree",
      "<p><b>x<i>y</b>z</p>",
-     {"<html>", "<body>", "<p>", "<b>", "text:x", "<i>", "text:y", "</i>", "</b>", "text:z", "</p>",
-      "</body>", "</html>"}},
+     {"<p>", "<b>", "text:x", "<i>", "text:y", "</i>", "</b>", "text:z", "</p>"}},
     {"elements left open closed at the end",
      "<div><ul><li>one<li>two",
-     {"<html>", "<body>", "<div>", "<ul>", "<li>", "text:one", "</li>", "<li>", "text:two", "</li>",
-      "</ul>", "</div>", "</body>", "</html>"}},
+     {"<div>", "<ul>", "<li>", "text:one", "</li>", "<li>", "text:two", "</li>", "</ul>",
+      "</div>"}},
     {"the same element nested in itself closes one at a time",
      "<div><div><div>a</div>b</div>c<span><span>d</div>e",
-     {"<html>", "<body>", "<div>", "<div>", "<div>", "text:a", "</div>", "text:b", "</div>",
-      "text:c", "<span>", "<span>", "text:d", "</span>", "</span>", "</div>", "text:e", "</body>",
-      "</html>"}},
-    {"a stray end tag ignored",
-     "<p>a</span>b</p>",
-     {"<html>", "<body>", "<p>", "text:ab", "</p>", "</body>", "</html>"}},
+     {"<div>", "<div>", "<div>", "text:a", "</div>", "text:b", "</div>", "text:c", "<span>",
+      "<span>", "text:d", "</span>", "</span>", "</div>", "text:e"}},
+    {"a stray end tag ignored", "<p>a</span>b</p>", {"<p>", "text:ab", "</p>"}},
+    // Where libxml2, the parser before ours, read differently from browsers: it dropped the
+    // rest of a document that starts with an end tag, cut a tag name at the first character
+    // that is not a letter or digit, and read "<pre/>" as an empty element.
+    {"an end tag at the start loses nothing", "</img>x", {"text:x"}},
+    {"a tag name runs up to white space, / or >",
+     "<h3\u205Eclass=x>ab</h3>",
+     {"<h3\u205Eclass=x>", "text:ab", "</h3\u205Eclass=x>"}},
+    {"</ followed by < is a comment up to >",
+     "<p>a</</p>b",
+     {"<p>", "text:a", "!</p", "text:b", "</p>"}},
+    {"/> on an element that is not void is ignored", "<pre/>x", {"<pre>", "text:x", "</pre>"}},
+    {"the end of input right after </ leaves it as text", "a </", {"text:a </"}},
     {"the page's charset declaration ignored: bytes stay UTF-8",
      "<meta charset=\"gbk\"><p>\xC3\xA9</p>",
-     {"<html>", "<head>", "<meta charset=gbk>", "</meta>", "</head>", "<body>", "<p>",
-      "text:\xC3\xA9", "</p>", "</body>", "</html>"}},
+     {"<meta charset=gbk>", "</meta>", "<p>", "text:\xC3\xA9", "</p>"}},
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -169,7 +172,7 @@ TEST(HtmlParser, StopsFromInsideACallback) {
     EXPECT_TRUE(parser.stopped());
     parser.feed("</p><p>third</p>");
     parser.finish();
-    EXPECT_EQ(recorder.events, (Events{"<html>", "<body>", "<p>", "text:first", "</p>"}));
+    EXPECT_EQ(recorder.events, (Events{"<p>", "text:first", "</p>"}));
 }
 
 class ThrowOnImage : public Recorder {
@@ -189,7 +192,7 @@ TEST(HtmlParser, ASinksExceptionStopsTheParseAndComesOut) {
     EXPECT_THROW(parser.feed("<p>a<img src=x>b</p><p>c</p>"), std::runtime_error);
     EXPECT_TRUE(parser.stopped());
     parser.finish();
-    EXPECT_EQ(recorder.events, (Events{"<html>", "<body>", "<p>", "text:a"}));
+    EXPECT_EQ(recorder.events, (Events{"<p>", "text:a"}));
 }
 
 // The parser stays silent about markup it repairs: the console belongs to the program.
@@ -210,14 +213,13 @@ TEST(HtmlParser, WritesNothingOnStandardError) {
     EXPECT_TRUE(recorder.balanced());
 }
 
-// Texts longer than libxml2's default limit and nesting deeper than its default limit are
-// reported whole, not cut.
+// Texts of many megabytes and nesting thousands deep are reported whole, not cut.
 TEST(HtmlParser, HugeTextAndDeepNesting) {
     const std::string long_text(12 << 20, 'x');
     Recorder recorder;
     quorvel::parse_html("<p>" + long_text + "</p>", recorder);
-    ASSERT_EQ(recorder.events.size(), 7u);
-    EXPECT_EQ(recorder.events[3], "text:" + long_text);
+    ASSERT_EQ(recorder.events.size(), 3u);
+    EXPECT_EQ(recorder.events[1], "text:" + long_text);
 
     constexpr int DEPTH = 5000;
     std::string nested;
@@ -227,7 +229,7 @@ TEST(HtmlParser, HugeTextAndDeepNesting) {
     nested += "deep";
     Recorder deep;
     quorvel::parse_html(nested, deep);
-    EXPECT_EQ(deep.deepest, DEPTH + 2);
+    EXPECT_EQ(deep.deepest, DEPTH);
     EXPECT_TRUE(deep.balanced());
 }
 

@@ -1,8 +1,8 @@
 // The stream of a parsed HTML document, as a parser reports it: elements opening and closing,
-// their text, comments and processing instructions. Whoever parses (libxml2's push parser, in the
-// article saver and the filter) reports into a sink; whoever consumes (the page selection, the
-// Markdown writers) is a sink. Parsers know nothing of output and consumers nothing of parsing, so
-// a page is parsed once whatever reads it.
+// their text, comments and processing instructions. Whoever parses (libxml2's push parser in the
+// article saver, quorvel::HtmlParser in the library and the filter) reports into a sink; whoever
+// consumes (the page selection, the Markdown writers) is a sink. Parsers know nothing of output
+// and consumers nothing of parsing, so a page is parsed once whatever reads it.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,5 @@
 // Built against the faithful converter as a user's program would be: converts a page with a
-// nested list and a relative link, so that a missing header, library or libxml2 fails here.
+// nested list and a relative link, so that a missing header or library fails here.
 #include <cstdio>
 #include <string>
 

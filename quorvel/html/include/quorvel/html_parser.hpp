@@ -1,6 +1,6 @@
-// libxml2's HTML push parser reporting into an HtmlEventSink, with no document tree built: the
-// one place that knows libxml2's callbacks, so that the page selection and the Markdown writers
-// read a page through the same events.
+// An HTML parser reporting into an HtmlEventSink, with no document tree built: a tokenizer
+// (html_tokenizer.hpp) whose tags a tree repair (tree_repair.hpp) nests as browsers do. Memory
+// follows the nesting depth and the longest unfinished token, not the size of the page.
 #pragma once
 
 #include <exception>
