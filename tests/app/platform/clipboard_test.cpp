@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "child_process.hpp"
@@ -46,6 +47,24 @@ bool tools_installed() {
     return find_program("Xvfb") && find_program("xclip");
 }
 
+// A read of the clipboard with what it wrote to standard error meanwhile. The capture ends even
+// when the read throws: left open, it would make every later capture of the run abort it.
+struct ReadAndErrors {
+    std::string text;
+    std::string errors;
+};
+
+ReadAndErrors read_clipboard_noting_errors() {
+    ::testing::internal::CaptureStderr();
+    try {
+        std::string text = read_clipboard();
+        return {std::move(text), ::testing::internal::GetCapturedStderr()};
+    } catch (...) {
+        ::testing::internal::GetCapturedStderr();
+        throw;
+    }
+}
+
 class ClipboardTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -53,9 +72,11 @@ class ClipboardTest : public ::testing::Test {
             return;
         }
         // Xvfb picks a free display itself and writes its number to standard output once it
-        // accepts clients.
+        // accepts clients. Left to itself it resets whenever its last client leaves, and a
+        // connection made during the reset is refused: the tests stop owners and connect right
+        // after, so it must not reset.
         display_server_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "1", "-nolisten", "tcp"},
+            std::vector<std::string>{"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset"},
             ChildProcess::Options{.pipe_stdout = true,
                                   .stderr_to = ChildProcess::ErrorOutput::discarded});
         const std::optional<std::string> display = display_server_->read_line(30s);
@@ -130,9 +151,9 @@ TEST_F(ClipboardTest, ReadsTheTextExactly) {
              "\t",
          }) {
         const auto owner = own_clipboard(text);
-        ::testing::internal::CaptureStderr();
-        EXPECT_EQ(read_clipboard(), text);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        const ReadAndErrors read = read_clipboard_noting_errors();
+        EXPECT_EQ(read.text, text);
+        EXPECT_EQ(read.errors, "");
     }
 }
 
@@ -172,16 +193,16 @@ TEST_F(ClipboardTest, ReadsALargeTextWhole) {
 TEST_F(ClipboardTest, ReadsWithoutToolsOnX11) {
     const auto owner = own_clipboard("https://www.cnblogs.com/u/p/1.html");
     const ScopedEnv path("PATH", "/nonexistent/clip2md-test");
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(read_clipboard(), "https://www.cnblogs.com/u/p/1.html");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    const ReadAndErrors read = read_clipboard_noting_errors();
+    EXPECT_EQ(read.text, "https://www.cnblogs.com/u/p/1.html");
+    EXPECT_EQ(read.errors, "");
 }
 
 TEST_F(ClipboardTest, AClipboardWithoutOwnerIsEmpty) {
     own_clipboard("gone soon")->stop();
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(read_clipboard(), "");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "no hint while xclip is there";
+    const ReadAndErrors read = read_clipboard_noting_errors();
+    EXPECT_EQ(read.text, "");
+    EXPECT_EQ(read.errors, "") << "no hint while xclip is there";
 }
 
 TEST_F(ClipboardTest, FallsBackToXclipWhenWaylandHasNoTool) {
