@@ -125,7 +125,9 @@ void HtmlTokenizer::feed(std::string_view piece) {
     }
     if (pending_.empty()) {
         const std::size_t read = tokenize(piece, false);
-        pending_.assign(piece.substr(read));
+        // A sink that stopped early (having found what it wanted) leaves the rest of a whole
+        // page unread; none of it is kept.
+        pending_.assign(stopped_ ? std::string_view() : piece.substr(read));
     } else {
         pending_ += piece;
         if (pending_.size() < retry_at_) {
