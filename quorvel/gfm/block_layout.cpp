@@ -74,6 +74,7 @@ void GfmWriter::State::end_segment() {
     pending_breaks = 0;
     const Segment ended = segment;
     segment = Segment::none;
+    last_inline_code.end = SIZE_MAX;
     if (ended != Segment::cell) {
         end_block();
     }

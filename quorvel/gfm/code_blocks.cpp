@@ -11,26 +11,76 @@ using namespace gfm;
 
 namespace {
 
-std::size_t longest_backtick_run(std::string_view text) {
+// The backtick runs of a code's text: the longest, which its fence must outgrow, and those at
+// its ends, which join the runs of a code written right beside it.
+struct BacktickRuns {
+    std::size_t leading = 0;
     std::size_t longest = 0;
+    std::size_t trailing = 0;
+};
+
+BacktickRuns backtick_runs(std::string_view text) {
+    BacktickRuns runs;
     std::size_t start = text.find('`');
     while (start != std::string_view::npos) {
         const std::size_t end = std::min(text.find_first_not_of('`', start), text.size());
-        longest = std::max(longest, end - start);
+        runs.longest = std::max(runs.longest, end - start);
+        runs.leading = start == 0 ? end : runs.leading;
+        runs.trailing = end == text.size() ? end - start : 0;
         start = text.find('`', end);
     }
-    return longest;
+    return runs;
+}
+
+// cmark-gfm, which GitHub renders with, reads no code span whose fence is longer than this.
+constexpr std::size_t LONGEST_READ_FENCE = 1000;
+
+// The fence of a span whose text now holds a run as long as its fence. Doubling it means that a
+// span joined many times over, even of backticks alone, is written again only as often as its
+// fence doubles; short of the longest fence a reader takes, it stops there.
+std::size_t grown_fence(std::size_t fence, std::size_t longest_run) {
+    const std::size_t doubled =
+        longest_run < LONGEST_READ_FENCE ? std::min(2 * fence, LONGEST_READ_FENCE) : 2 * fence;
+    return std::max(longest_run + 1, doubled);
 }
 
 }  // namespace
 
+// Two code spans side by side cannot both be written: the closing fence of the first and the
+// opening fence of the second would be one run of backticks, which closes neither, and a reader
+// would take everything up to a later run of the first fence's length as one code holding
+// backticks the page does not have. A code right after another, with nothing written between
+// them, joins it instead: one span whose text is both, as a reader sees them side by side.
+// Joining writes only the new text and the closing fence again, unless the fence must grow or
+// padding appear, which writes the whole span again.
 void GfmWriter::State::write_inline_code(std::string_view code) {
     std::string collapsed;
     append_collapsed(code, [&](std::string_view word) { collapsed += word; });
-    if (collapsed.empty() || !begin_markup()) {
+    if (collapsed.empty()) {
+        // White space alone still sets apart the codes around it.
+        last_inline_code.space_after |= last_inline_code.end == out.size() && !code.empty();
         return;
     }
-    const std::string fence(longest_backtick_run(collapsed) + 1, '`');
+    if (!begin_markup()) {
+        return;
+    }
+    if (last_inline_code.end != out.size()) {
+        last_inline_code = {.start = out.size(), .end = out.size()};
+    }
+    InlineCode& last = last_inline_code;
+    const std::size_t pad = last.padded ? 1 : 0;
+    const std::size_t text_start = last.start + last.fence + pad;
+    const std::size_t text_end = out.size() - last.fence - pad;
+    const bool joined = text_end > text_start;
+    const bool space = joined && (last.space_after || is_html_space(code.front()));
+    const char before = joined && !space ? out[text_end - 1] : ' ';
+    const BacktickRuns runs = backtick_runs(collapsed);
+    const std::size_t across = before == '`' ? last.trailing + runs.leading : 0;
+    const std::size_t longest = std::max({last.longest, runs.longest, across});
+    last.trailing = runs.leading == collapsed.size() && before == '`'
+                        ? last.trailing + collapsed.size()
+                        : runs.trailing;
+    last.space_after = is_html_space(code.back());
     // In the text of a link, a "]:" in the code would end the link's "[" as the label of a link
     // reference definition when the link starts a paragraph, since a reader looks for those
     // before it looks for code. With a space before the closing backtick whatever follows the
@@ -43,16 +93,34 @@ void GfmWriter::State::write_inline_code(std::string_view code) {
         return s.kind == SpanKind::link && s.active;
     });
     const bool in_link = link != spans.end();
-    if (in_link && collapsed.ends_with("]:")) {
+    const bool colon_across = before == ']' && collapsed.front() == ':';
+    last.holds_link_colon |= colon_across || collapsed.find("]:") != std::string::npos;
+    if (in_link && (collapsed.ends_with("]:") || (colon_across && collapsed.size() == 1))) {
         link->spaced_destination = true;
     }
-    const bool padded = collapsed.front() == '`' || collapsed.back() == '`' ||
-                        (in_link && collapsed.find("]:") != std::string::npos);
-    out += fence;
+    const char first = joined ? out[text_start] : collapsed.front();
+    const bool padded = last.padded || first == '`' || collapsed.back() == '`' ||
+                        (in_link && last.holds_link_colon);
+    if (longest < last.fence && padded == last.padded) {
+        out.resize(text_end);
+        out += space ? " " : "";
+        out += collapsed;
+    } else {
+        // The fence or the padding in front of the text changes: the span is written whole.
+        const std::string text = out.substr(text_start, text_end - text_start);
+        out.resize(last.start);
+        last.fence = longest < last.fence ? last.fence : grown_fence(last.fence, longest);
+        last.padded = padded;
+        out.append(last.fence, '`');
+        out += padded ? " " : "";
+        out += text;
+        out += space ? " " : "";
+        out += collapsed;
+    }
     out += padded ? " " : "";
-    out += collapsed;
-    out += padded ? " " : "";
-    out += fence;
+    out.append(last.fence, '`');
+    last.longest = longest;
+    last.end = out.size();
     end_markup();
 }
 
@@ -68,7 +136,7 @@ void GfmWriter::State::write_code_block() {
         code.remove_suffix(code.ends_with("\r\n") ? 2 : 1);
     }
     begin_block(false);
-    const std::string fence(std::max<std::size_t>(3, longest_backtick_run(code) + 1), '`');
+    const std::string fence(std::max<std::size_t>(3, backtick_runs(code).longest + 1), '`');
     out += fence;
     out += code_info;
     std::string prefix;

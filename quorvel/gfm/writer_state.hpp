@@ -160,6 +160,19 @@ struct GfmWriter::State {
         bool needs_break = false;
     } last_code_line;
 
+    // The inline code written last, which a code right after it joins (code_blocks.cpp); its end
+    // is SIZE_MAX once its segment ends, as the next segment may start where it ended (a cell).
+    struct InlineCode {
+        std::size_t start = SIZE_MAX;  // where its opening fence is in out
+        std::size_t end = SIZE_MAX;    // where it ends in out
+        std::size_t fence = 0;
+        bool padded = false;
+        std::size_t longest = 0;   // the longest backtick run in its text
+        std::size_t trailing = 0;  // the backtick run that ends its text
+        bool space_after = false;  // white space ended its code: a code joining it starts after one
+        bool holds_link_colon = false;  // "]:" in its text
+    } last_inline_code;
+
     // Formulas.
     bool in_math = false;
     bool capturing_tex = false;

@@ -147,16 +147,36 @@ class Generator {
             return {"<img src=\"" + escape_html(src) + "\" alt=\"" + escape_html(alt) + "\">",
                     "img[" + src + "](" + alt + ")"};
         }
-        std::string code = word();
-        if (chance(50)) {
-            code += " " + word();
+        // Codes side by side, some in a span, read back as one code holding all their text.
+        Piece codes;
+        std::string text;
+        const int count = chance(15) ? between(2, 3) : 1;
+        for (int i = 0; i < count; ++i) {
+            std::string code = word();
+            if (chance(50)) {
+                code += " " + word();
+            }
+            // A link's code ending in "]:" is the start of a link reference definition when the
+            // link opens a paragraph: too rare among random words to come up by chance.
+            if (in_link && chance(20)) {
+                code += "]:";
+            }
+            const std::string element = "<code>" + escape_html(code) + "</code>";
+            codes.html += i > 0 && chance(30) ? "<span>" + element + "</span>" : element;
+            text += code;
         }
-        // A link's code ending in "]:" is the start of a link reference definition when the
-        // link opens a paragraph: too rare among random words to come up by chance.
-        if (in_link && chance(20)) {
-            code += "]:";
+        codes.tree = code_tree(text);
+        return codes;
+    }
+
+    // A code as the reader's tree writes it, its backticks and backslashes escaped.
+    static std::string code_tree(std::string_view text) {
+        std::string tree = "`";
+        for (const char c : text) {
+            tree += c == '`' || c == '\\' ? "\\" : "";
+            tree += c;
         }
-        return {"<code>" + escape_html(code) + "</code>", "`" + code + "`"};
+        return tree + "`";
     }
 
     std::string code_text() {

@@ -117,7 +117,12 @@ class TreeWriter {
         } else if (t == "linebreak") {
             out += "br";
         } else if (t == "code") {
-            out += "`" + literal(node) + "`";
+            out += '`';
+            for (const char c : literal(node)) {
+                out += c == '`' || c == '\\' ? "\\" : "";
+                out += c;
+            }
+            out += '`';
         } else if (t == "html_inline") {
             const std::string html = literal(node);
             if (html == "<em>") {

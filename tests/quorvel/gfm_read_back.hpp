@@ -4,9 +4,11 @@
 //            table[r,c,l,-](tr(td(...)...)...)
 //   inlines: text as is, **(...) *(...) ~(...) `code` a[url|title](...) img[url|title](alt)
 //            br, a soft break as a space, <tag> for raw inline HTML
-// Blocks are separated by " ", and adjacent texts are joined. Raw <em>, <strong> and <del>
-// pairs read as the emphasis they stand for, and an emphasis whose only content is a strong
-// emphasis is written with the strong outside, as both orders render alike.
+// A code's backticks and backslashes are written \` and \\, so that two codes side by side
+// differ from one that holds backticks. Blocks are separated by " ", and adjacent texts are
+// joined. Raw <em>, <strong> and <del> pairs read as the emphasis they stand for, and an
+// emphasis whose only content is a strong emphasis is written with the strong outside, as both
+// orders render alike.
 #pragma once
 
 #include <string>

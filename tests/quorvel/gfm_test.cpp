@@ -134,8 +134,6 @@ const Case CODE[] = {
      "code[](run ls now\n)"},
     {"codes that are not siblings stay on one line",
      "<pre><span><code>a</code></span><code>b</code></pre>", "code[](ab\n)"},
-    {"adjacent codes outside a pre are one inline code each", "<p><code>a</code><code>b</code></p>",
-     "p(`a``b`)"},
     // Static site generators lay a highlighted block out as a table: a gutter of line numbers
     // beside the code.
     {"code table in a highlight figure: gutter left out, lines kept, language from the figure",
@@ -199,7 +197,37 @@ const Case CODE[] = {
      "<pre>x</pre><button>复制代码</button><span class=\"copy-code-btn\">复制代码</span>",
      "code[](x\n)"},
     {"inline code", "<p>a <code>x  y</code> b</p>", "p(a `x y` b)"},
-    {"inline code holding backticks", "<p><code>`a``b`</code></p>", "p(``a``b``)"},
+    {"inline code holding backticks", "<p><code>`a``b`</code></p>", "p(`\\`a\\`\\`b\\``)"},
+};
+
+// Two code spans written side by side would have their fences run together into one run of
+// backticks that closes neither: a code right beside another joins it, so that the text reads
+// back as the page shows it.
+const Case ADJACENT_CODES[] = {
+    {"adjacent codes join", "<p><code>a</code><code>b</code></p>", "p(`ab`)"},
+    {"adjacent codes join across an element that writes nothing",
+     "<p><code>a</code><span><code>b</code></span><b></b><code>c</code></p>", "p(`abc`)"},
+    {"first code ends with a backtick", "<p><code>a`</code><code>b</code></p>", "p(`a\\`b`)"},
+    {"second code starts with a backtick", "<p><code>a</code><code>``b</code></p>",
+     "p(`a\\`\\`b`)"},
+    {"backtick runs meet across the join", "<p><code>a`</code><code>`b</code> c</p>",
+     "p(`a\\`\\`b` c)"},
+    {"codes of backticks alone", "<p><code>`</code><code>`</code><code>``</code>x</p>",
+     "p(`\\`\\`\\`\\``x)"},
+    {"white space at the join kept as one space",
+     "<p><code>a </code><code>b</code><code> </code><code>c</code></p>", "p(`a b c`)"},
+    {"space between codes keeps them apart", "<p><code>a</code> <code>b</code></p>", "p(`a` `b`)"},
+    {"codes in cells side by side stay apart",
+     "<table><tr><td><code>a</code></td><td><code>b</code></td></tr></table>",
+     "table[-,-](tr(td(`a`) td(`b`)))"},
+    {"codes in adjacent headings stay apart", "<h2><code>a</code></h2><h2><code>b</code></h2>",
+     "h2(`a`) h2(`b`)"},
+    {"a code in emphasis beside a code outside it",
+     "<p><em><code>a</code></em><code>b</code><em><code>c</code></em></p>", "p(*(`a`)`b`*(`c`))"},
+    {"link's code joined into ]:", "<p><a href=\"u\"><code>a]</code><code>:</code></a></p>",
+     "p(a[u](`a]:`))"},
+    {"backtick in text after a code", "<p><code>a</code>`b</p>", "p(`a``b)"},
+    {"backtick in text before a code", "<p>a`<code>b</code></p>", "p(a``b`)"},
 };
 
 const Case INLINES[] = {
@@ -306,6 +334,7 @@ const auto name_by_index = [](const testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(Blocks, GfmCases, testing::ValuesIn(BLOCKS), name_by_index);
 INSTANTIATE_TEST_SUITE_P(Tables, GfmCases, testing::ValuesIn(TABLES), name_by_index);
 INSTANTIATE_TEST_SUITE_P(Code, GfmCases, testing::ValuesIn(CODE), name_by_index);
+INSTANTIATE_TEST_SUITE_P(AdjacentCodes, GfmCases, testing::ValuesIn(ADJACENT_CODES), name_by_index);
 INSTANTIATE_TEST_SUITE_P(Inlines, GfmCases, testing::ValuesIn(INLINES), name_by_index);
 INSTANTIATE_TEST_SUITE_P(Text, GfmCases, testing::ValuesIn(TEXT), name_by_index);
 INSTANTIATE_TEST_SUITE_P(Dropped, GfmCases, testing::ValuesIn(DROPPED), name_by_index);
@@ -326,6 +355,7 @@ const Exact EXACT[] = {
     {"fence longer than any backtick run inside", "<pre>a ```` b</pre>",
      "`````\na ```` b\n`````\n"},
     {"inline code padded when it starts with a backtick", "<code>`x</code>", "`` `x ``\n"},
+    {"adjacent codes written as one", "<code>a</code><code>b</code>", "`ab`\n"},
     {"one blank line between blocks, one line end at the end", "<p>a</p>\n\n<p>b</p>\n",
      "a\n\nb\n"},
     {"bracketed destination", "<a href=\"a b\">x</a>", "[x](<a b>)\n"},
