@@ -11,8 +11,19 @@ using namespace gfm;
 
 namespace {
 
-// The backtick runs of a code's text: the longest, which its fence must outgrow, and those at
-// its ends, which join the runs of a code written right beside it.
+// Calls each(start, end) for each run of backticks in text.
+template <typename Each>
+void for_each_backtick_run(std::string_view text, Each&& each) {
+    std::size_t start = text.find('`');
+    while (start != std::string_view::npos) {
+        const std::size_t end = std::min(text.find_first_not_of('`', start), text.size());
+        each(start, end);
+        start = text.find('`', end);
+    }
+}
+
+// The backtick runs of a code's text: the longest, which the fence of a code written alone
+// outgrows, and those at its ends, which join the runs of a code written right beside it.
 struct BacktickRuns {
     std::size_t leading = 0;
     std::size_t longest = 0;
@@ -21,28 +32,16 @@ struct BacktickRuns {
 
 BacktickRuns backtick_runs(std::string_view text) {
     BacktickRuns runs;
-    std::size_t start = text.find('`');
-    while (start != std::string_view::npos) {
-        const std::size_t end = std::min(text.find_first_not_of('`', start), text.size());
+    for_each_backtick_run(text, [&](std::size_t start, std::size_t end) {
         runs.longest = std::max(runs.longest, end - start);
         runs.leading = start == 0 ? end : runs.leading;
         runs.trailing = end == text.size() ? end - start : 0;
-        start = text.find('`', end);
-    }
+    });
     return runs;
 }
 
 // cmark-gfm, which GitHub renders with, reads no code span whose fence is longer than this.
 constexpr std::size_t LONGEST_READ_FENCE = 1000;
-
-// The fence of a span whose text now holds a run as long as its fence. Doubling it means that a
-// span joined many times over, even of backticks alone, is written again only as often as its
-// fence doubles; short of the longest fence a reader takes, it stops there.
-std::size_t grown_fence(std::size_t fence, std::size_t longest_run) {
-    const std::size_t doubled =
-        longest_run < LONGEST_READ_FENCE ? std::min(2 * fence, LONGEST_READ_FENCE) : 2 * fence;
-    return std::max(longest_run + 1, doubled);
-}
 
 }  // namespace
 
@@ -51,8 +50,11 @@ std::size_t grown_fence(std::size_t fence, std::size_t longest_run) {
 // would take everything up to a later run of the first fence's length as one code holding
 // backticks the page does not have. A code right after another, with nothing written between
 // them, joins it instead: one span whose text is both, as a reader sees them side by side.
-// Joining writes only the new text and the closing fence again, unless the fence must grow or
-// padding appear, which writes the whole span again.
+// Joining writes only the new text and the closing fence again, unless the fence must change or
+// padding appear, which writes the whole span again. The fence of a joined span need only differ
+// from every run inside, so it is the shortest length no run has: a long run, say of many codes
+// of one backtick each, then costs no long fence written again at each join, and codes of one
+// shape joined over and over settle on a fence after a few.
 void GfmWriter::State::write_inline_code(std::string_view code) {
     std::string collapsed;
     append_collapsed(code, [&](std::string_view word) { collapsed += word; });
@@ -77,6 +79,28 @@ void GfmWriter::State::write_inline_code(std::string_view code) {
     const BacktickRuns runs = backtick_runs(collapsed);
     const std::size_t across = before == '`' ? last.trailing + runs.leading : 0;
     const std::size_t longest = std::max({last.longest, runs.longest, across});
+    bool fence_kept = false;
+    if (joined) {
+        std::vector<std::uint32_t>& lengths = inline_code_run_lengths;
+        const auto count = [&](std::size_t length, int change) {
+            if (length <= LONGEST_READ_FENCE) {
+                lengths[length] += static_cast<std::uint32_t>(change);
+            }
+        };
+        if (!last.runs_counted) {
+            lengths.assign(LONGEST_READ_FENCE + 1, 0);
+            for_each_backtick_run(
+                std::string_view(out).substr(text_start, text_end - text_start),
+                [&](std::size_t start, std::size_t end) { count(end - start, 1); });
+            last.runs_counted = true;
+        }
+        for_each_backtick_run(collapsed, [&](std::size_t start, std::size_t end) {
+            const bool joins_run = start == 0 && before == '`';
+            count(last.trailing, joins_run ? -1 : 0);
+            count(end - start + (joins_run ? last.trailing : 0), 1);
+        });
+        fence_kept = last.fence <= LONGEST_READ_FENCE && lengths[last.fence] == 0;
+    }
     last.trailing = runs.leading == collapsed.size() && before == '`'
                         ? last.trailing + collapsed.size()
                         : runs.trailing;
@@ -101,7 +125,7 @@ void GfmWriter::State::write_inline_code(std::string_view code) {
     const char first = joined ? out[text_start] : collapsed.front();
     const bool padded = last.padded || first == '`' || collapsed.back() == '`' ||
                         (in_link && last.holds_link_colon);
-    if (longest < last.fence && padded == last.padded) {
+    if (fence_kept && padded == last.padded) {
         out.resize(text_end);
         out += space ? " " : "";
         out += collapsed;
@@ -109,7 +133,17 @@ void GfmWriter::State::write_inline_code(std::string_view code) {
         // The fence or the padding in front of the text changes: the span is written whole.
         const std::string text = out.substr(text_start, text_end - text_start);
         out.resize(last.start);
-        last.fence = longest < last.fence ? last.fence : grown_fence(last.fence, longest);
+        if (!joined) {
+            last.fence = longest + 1;
+        } else if (!fence_kept) {
+            const auto& lengths = inline_code_run_lengths;
+            const auto unused = std::find(lengths.begin() + 1, lengths.end(), 0u);
+            // Only runs of every length up to the longest a reader takes leave no fence it
+            // reads; doubling then keeps the span from being written again at each join.
+            last.fence = unused != lengths.end()
+                             ? static_cast<std::size_t>(unused - lengths.begin())
+                             : std::max(longest + 1, 2 * last.fence);
+        }
         last.padded = padded;
         out.append(last.fence, '`');
         out += padded ? " " : "";

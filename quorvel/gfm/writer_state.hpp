@@ -171,7 +171,11 @@ struct GfmWriter::State {
         std::size_t trailing = 0;  // the backtick run that ends its text
         bool space_after = false;  // white space ended its code: a code joining it starts after one
         bool holds_link_colon = false;  // "]:" in its text
+        bool runs_counted = false;      // its runs are in inline_code_run_lengths
     } last_inline_code;
+    // How many runs of backticks of each length the joined span holds, up to the longest fence
+    // a reader takes.
+    std::vector<std::uint32_t> inline_code_run_lengths;
 
     // Formulas.
     bool in_math = false;

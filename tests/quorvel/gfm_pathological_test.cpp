@@ -60,15 +60,16 @@ TEST(GfmPathological, DeepSpansAndEmphasis) {
 }
 
 // Codes side by side are written as one code, which grows with each: joining one must not
-// write the whole code again, even where the backticks of each meet those of the next.
+// write the whole code again, even where the backticks of each meet those of the next and all
+// of them make one run far longer than any fence a reader takes.
 TEST(GfmPathological, HundredThousandAdjacentCodes) {
     struct Adjacent {
         const char* code;
         const char* text_of_each;  // as the reader's tree writes it
     };
-    for (const Adjacent a :
-         {Adjacent{"<code>a</code>", "a"}, Adjacent{"<code>`x`</code>", "\\`x\\`"},
-          Adjacent{"<span><code>x`</code></span>", "x\\`"}}) {
+    for (const Adjacent a : {Adjacent{"<code>a</code>", "a"}, Adjacent{"<code>`</code>", "\\`"},
+                             Adjacent{"<code>`x`</code>", "\\`x\\`"},
+                             Adjacent{"<span><code>x`</code></span>", "x\\`"}}) {
         SCOPED_TRACE(a.code);
         const std::string markdown = quorvel::to_gfm("<p>" + repeated(a.code, DEPTH) + "</p>");
         EXPECT_EQ(read_back(markdown), "p(`" + repeated(a.text_of_each, DEPTH) + "`)");
