@@ -5,8 +5,8 @@
 #include <variant>
 
 #include "conversion_run.hpp"
-#include "faithful_mode.hpp"
 #include "options.hpp"
+#include "quorvel/gfm.hpp"
 #include "quorvel/quorvel.hpp"
 #include "system_io.hpp"
 
@@ -14,6 +14,10 @@ namespace {
 
 std::string table_driven(std::string_view html, const quorvel_cli::Options&) {
     return quorvel::to_markdown(html);
+}
+
+std::string faithful(std::string_view html, const quorvel_cli::Options& options) {
+    return quorvel::to_gfm(html, {.base_url = options.base.value_or(""), .image_address = {}});
 }
 
 }  // namespace
@@ -25,7 +29,5 @@ int main(int argc, char** argv) {
     if (const int* exit_status = std::get_if<int>(&parsed))
         return *exit_status;
     const quorvel_cli::Options& options = std::get<quorvel_cli::Options>(parsed);
-    if (options.gfm)
-        return quorvel_cli::run_faithful_mode(argv, options);
-    return quorvel_cli::convert_input(options, table_driven);
+    return quorvel_cli::convert_input(options, options.gfm ? faithful : table_driven);
 }

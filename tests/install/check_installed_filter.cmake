@@ -1,6 +1,5 @@
 # cmake -DPREFIX=... -DWORK_DIR=... -P check_installed_filter.cmake
-# The installed filter converts a file and standard input alike, in either mode; the faithful
-# mode runs from the program installed for it.
+# The installed filter converts a file and standard input alike, in either mode.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 file(WRITE "${WORK_DIR}/page.html" "<h2>Title</h2><ul>\n<li>a</li>\n<li>b</li>\n</ul>")
