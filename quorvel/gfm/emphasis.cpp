@@ -43,10 +43,35 @@ void GfmWriter::State::flush_white_space(Flank next) {
         pending_space = false;
         next = Flank::space;
     }
+    join_closed_spans();
     if (closer_run_end == out.size() && !closer_run.empty() && next == Flank::other) {
         repair_closer_run();
     }
     closer_run.clear();
+}
+
+// An emphasis that starts right where one of the same kind ended, with nothing written between
+// them, continues it: written as two, the closer and the opener would be one run of delimiters
+// that a reader takes for neither, and the text would show them. The spans waiting for their
+// openers join in order, each the innermost closer still at the end of the output; the first
+// that cannot join leaves the rest to be written as they are.
+void GfmWriter::State::join_closed_spans() {
+    for (std::size_t i = 0; i < spans.size() && openers_pending > 0; ++i) {
+        Span& s = spans[i];
+        if (!s.active || s.written) {
+            continue;
+        }
+        if (closer_run_end != out.size() || closer_run.empty() ||
+            closer_run.back().kind != s.kind) {
+            return;
+        }
+        out.resize(closer_run.back().closer);
+        s.written = true;
+        s.opener = closer_run.back().opener;
+        closer_run.pop_back();
+        closer_run_end = out.size();
+        --openers_pending;
+    }
 }
 
 // The closers just written follow punctuation or white space and precede a letter: a
@@ -120,15 +145,6 @@ void GfmWriter::State::write_openers(Flank next) {
         s.written = true;
         if (is_delimited(s.kind)) {
             const Delimiters& d = DELIMITERS[static_cast<std::size_t>(s.kind)];
-            // The same delimiter just closed: the two spans are one.
-            if (closer_run_end == out.size() && !closer_run.empty() &&
-                closer_run.back().kind == s.kind && !s.html &&
-                out.compare(closer_run.back().closer, d.markdown.size(), d.markdown) == 0) {
-                out.resize(closer_run.back().closer);
-                s.opener = closer_run.back().opener;
-                closer_run.pop_back();
-                continue;
-            }
             const Flank before = flank_at_end();
             // A delimiter right after a closer of the same character would join its run.
             const bool after_delimiter =

@@ -237,6 +237,7 @@ struct GfmWriter::State {
     // Spans and emphasis (emphasis.cpp).
     gfm::Flank flank_at_end() const;
     void flush_white_space(gfm::Flank next);
+    void join_closed_spans();
     void repair_closer_run();
     void spans_to_html(const std::vector<gfm::WrittenCloser>& written);
     std::string_view opener_text(const gfm::Span& s) const;

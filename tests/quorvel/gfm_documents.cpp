@@ -110,6 +110,28 @@ class Generator {
         return piece;
     }
 
+    // Two emphasis elements of one kind side by side, the second at times inside a span, read
+    // back as one emphasis holding the content of both (a strong one then counts as the lone
+    // content around it). They meet between two words, which read back as one text; the content
+    // away from the meeting point is drawn as any other.
+    Piece adjacent_emphasis(int depth, unsigned open, bool in_link, std::string_view tag,
+                            std::string_view tree_opener, bool strong) {
+        const Piece before = inlines(depth + 1, open, in_link, false, "");
+        const Piece after = inlines(depth + 1, open, in_link, false, "");
+        const std::string last = word();
+        const std::string first = word();
+        const std::string start = "<" + std::string(tag) + ">";
+        const std::string end = "</" + std::string(tag) + ">";
+        std::string second = start + escape_html(first) + " " + after.html + end;
+        if (chance(30)) {
+            second = "<span>" + second + "</span>";
+        }
+        return {
+            start + before.html + " " + escape_html(last) + end + second,
+            std::string(tree_opener) + before.tree + " " + last + first + " " + after.tree + ")",
+            strong};
+    }
+
     Piece inline_item(int depth, unsigned open, bool in_link) {
         const int kind = depth >= 3 ? 0 : between(0, 9);
         if (kind <= 3) {
@@ -124,6 +146,9 @@ class Generator {
                 return inline_item(depth, open, in_link);
             }
             const char* tag = chance(50) ? TAGS[k][0] : TAGS[k][1];
+            if (chance(20)) {
+                return adjacent_emphasis(depth, open | (1u << k), in_link, tag, TAGS[k][2], k == 1);
+            }
             Piece inner = inlines(depth + 1, open | (1u << k), in_link, false, "");
             std::string tree = TAGS[k][2] + inner.tree + ")";
             // An emphasis whose only content is a strong emphasis reads back strong-outside.

@@ -76,6 +76,23 @@ TEST(GfmPathological, HundredThousandAdjacentCodes) {
     }
 }
 
+// Emphasis side by side of one kind is written as one, which grows with each: joining one must
+// cost only its own closer, not a pass over the emphasis so far.
+TEST(GfmPathological, HundredThousandAdjacentEmphasis) {
+    struct Adjacent {
+        const char* emphasis;
+        std::string tree;
+    };
+    for (const Adjacent& a :
+         {Adjacent{"<em>x</em>", "p(*(" + repeated("x", DEPTH) + "))"},
+          Adjacent{"<b><i>x</i></b>", "p(**(*(" + repeated("x", DEPTH) + ")))"},
+          Adjacent{"<span><del>x.</del></span>", "p(~(" + repeated("x.", DEPTH) + "))"}}) {
+        SCOPED_TRACE(a.emphasis);
+        const std::string markdown = quorvel::to_gfm("<p>" + repeated(a.emphasis, DEPTH) + "</p>");
+        EXPECT_EQ(read_back(markdown), a.tree);
+    }
+}
+
 TEST(GfmPathological, TenMegabytesOnOneLine) {
     const std::string words = repeated("word ", 2'000'000);
     const std::string markdown = quorvel::to_gfm("<p>" + words + "</p>");

@@ -230,6 +230,34 @@ const Case ADJACENT_CODES[] = {
     {"backtick in text before a code", "<p>a`<code>b</code></p>", "p(a``b`)"},
 };
 
+// An emphasis right beside one of the same kind would have the closer of the first and the
+// opener of the second run together into delimiters that a reader shows as text: it continues
+// the first instead, as a reader sees them side by side.
+const Case ADJACENT_EMPHASIS[] = {
+    {"adjacent emphasis joins", "<p><em>a</em><em>b</em></p>", "p(*(ab))"},
+    {"adjacent strong joins", "<p><strong>c</strong><b>d</b></p>", "p(**(cd))"},
+    {"adjacent strikethrough joins", "<p><del>a</del><s>b</s> c</p>", "p(~(ab) c)"},
+    {"joins across an element that writes nothing",
+     "<p>x<em>a</em><span><em>b</em></span><i></i><em>c</em>y</p>", "p(x*(abc)y)"},
+    {"codes inside join too", "<p><em><code>a</code></em><em><code>b</code></em></p>",
+     "p(*(`ab`))"},
+    {"nested emphasis joins whole", "<p><b><i>a</i></b><b><i>b</i></b></p>", "p(**(*(ab)))"},
+    {"only the outer emphasis continues", "<p><b><i>a</i></b><b>c</b></p>", "p(**(*(a)c))"},
+    {"punctuation at the join", "<p><em>a.</em><em>b</em> <em>c</em><em>.</em>d</p>",
+     "p(*(a.b) *(c).d)"},
+    {"punctuation before the inner closer that stays", "<p><b><i>a.</i></b><b>c</b></p>",
+     "p(**(*(a).c))"},
+    {"CJK punctuation at the join", "<p>真<strong>，真</strong><strong>，她</strong>她</p>",
+     "p(真，**(真，她)她)"},
+    {"space between emphasis keeps them apart", "<p><em>a</em> <em>b</em><em> c</em></p>",
+     "p(*(a) *(b) *(c))"},
+    {"emphasis in cells side by side stays apart",
+     "<table><tr><td><em>a</em></td><td><em>b</em></td></tr></table>",
+     "table[-,-](tr(td(*(a)) td(*(b))))"},
+    {"emphasis in adjacent paragraphs stays apart", "<p><b>a</b></p><p><b>b</b></p>",
+     "p(**(a)) p(**(b))"},
+};
+
 const Case INLINES[] = {
     {"emphasis, strong, strikethrough",
      "<p><em>a</em> <i>b</i> <strong>c</strong> <b>d</b> <del>e</del> <s>f</s> <strike>g</strike>"
@@ -335,6 +363,8 @@ INSTANTIATE_TEST_SUITE_P(Blocks, GfmCases, testing::ValuesIn(BLOCKS), name_by_in
 INSTANTIATE_TEST_SUITE_P(Tables, GfmCases, testing::ValuesIn(TABLES), name_by_index);
 INSTANTIATE_TEST_SUITE_P(Code, GfmCases, testing::ValuesIn(CODE), name_by_index);
 INSTANTIATE_TEST_SUITE_P(AdjacentCodes, GfmCases, testing::ValuesIn(ADJACENT_CODES), name_by_index);
+INSTANTIATE_TEST_SUITE_P(AdjacentEmphasis, GfmCases, testing::ValuesIn(ADJACENT_EMPHASIS),
+                         name_by_index);
 INSTANTIATE_TEST_SUITE_P(Inlines, GfmCases, testing::ValuesIn(INLINES), name_by_index);
 INSTANTIATE_TEST_SUITE_P(Text, GfmCases, testing::ValuesIn(TEXT), name_by_index);
 INSTANTIATE_TEST_SUITE_P(Dropped, GfmCases, testing::ValuesIn(DROPPED), name_by_index);
