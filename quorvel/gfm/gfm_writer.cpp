@@ -355,6 +355,10 @@ void GfmWriter::text(std::string_view content, TextKind kind) {
 
 void GfmWriter::comment(std::string_view) {}
 
+void GfmWriter::reserve(std::size_t markdown_bytes) {
+    state_->out.reserve(markdown_bytes);
+}
+
 std::string GfmWriter::finish() {
     return state_->finish();
 }

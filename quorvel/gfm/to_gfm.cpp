@@ -7,6 +7,8 @@ namespace quorvel {
 std::string to_gfm(std::string_view html, const GfmOptions& options) {
     detail::require_utf8(html);
     GfmWriter writer(options);
+    // Markdown is shorter than the HTML it comes from on the pages that matter.
+    writer.reserve(html.size());
     parse_html(html, writer);
     return writer.finish();
 }

@@ -36,6 +36,10 @@ class GfmWriter final : public HtmlEventSink {
     void text(std::string_view content, TextKind kind) override;
     void comment(std::string_view content) override;
 
+    // Makes room for about this much Markdown at once, for a caller that knows the size of the
+    // page: a long article's output is then not copied again and again as it grows.
+    void reserve(std::size_t markdown_bytes);
+
     // Ends the document and hands over the Markdown: blocks separated by one blank line, the
     // last followed by a line end (nothing at all for a document without content).
     std::string finish();
