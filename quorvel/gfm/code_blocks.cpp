@@ -58,10 +58,20 @@ constexpr std::size_t LONGEST_READ_FENCE = 1000;
 void GfmWriter::State::write_inline_code(std::string_view code) {
     std::string collapsed;
     append_collapsed(code, [&](std::string_view word) { collapsed += word; });
+    // White space at the edges of a code is shown outside it, as a browser does, since a reader
+    // strips one space from both ends of a code only when both have one and keeps it otherwise.
+    // A code joining the one before holds the white space between them instead.
+    const bool joins = last_inline_code.end == out.size();
     if (collapsed.empty()) {
         // White space alone still sets apart the codes around it.
-        last_inline_code.space_after |= last_inline_code.end == out.size() && !code.empty();
+        last_inline_code.space_after |= joins && !code.empty();
+        pending_space |= !code.empty();
         return;
+    }
+    if (joins && last_inline_code.space_after) {
+        pending_space = false;
+    } else if (!joins && is_html_space(code.front())) {
+        pending_space = true;
     }
     if (!begin_markup()) {
         return;
@@ -156,6 +166,7 @@ void GfmWriter::State::write_inline_code(std::string_view code) {
     last.longest = longest;
     last.end = out.size();
     end_markup();
+    pending_space |= last.space_after;
 }
 
 void GfmWriter::State::write_code_block() {

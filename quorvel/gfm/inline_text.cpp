@@ -104,6 +104,8 @@ void GfmWriter::State::write_text(std::string_view content) {
                 ++i;
             }
             pending_space = true;
+            // White space of the text keeps apart the codes around it.
+            last_inline_code.end = SIZE_MAX;
             continue;
         }
         if (!plain_text_follows()) {

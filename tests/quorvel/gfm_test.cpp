@@ -198,6 +198,13 @@ const Case CODE[] = {
      "code[](x\n)"},
     {"inline code", "<p>a <code>x  y</code> b</p>", "p(a `x y` b)"},
     {"inline code holding backticks", "<p><code>`a``b`</code></p>", "p(`\\`a\\`\\`b\\``)"},
+    {"white space at the edges of a code shown outside it",
+     "<p>x<code>a </code>b <code> c</code>d <code> e </code>f</p>", "p(x`a` b `c`d `e` f)"},
+    {"white space before a code and at its edge shown once", "<p>x <code> a</code> b</p>",
+     "p(x `a` b)"},
+    {"a code of white space alone between words", "<p>x<code> </code>y</p>", "p(x y)"},
+    {"white space at the end of a code in emphasis moves out past it",
+     "<p><em><code>a </code></em><em>b</em></p>", "p(*(`a`) *(b))"},
 };
 
 // Two code spans written side by side would have their fences run together into one run of
