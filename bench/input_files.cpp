@@ -22,7 +22,9 @@ void write_file(const std::filesystem::path& path, const std::string& text) {
 
 int write_inputs(int argc, char** argv, std::string_view program,
                  const std::vector<NamedInput>& inputs) {
-    if (argc != 2) {
+    // A folder name that starts with "-" is far likelier a mistyped option (`--help`) than a
+    // place the user wants a corpus written to.
+    if (argc != 2 || argv[1][0] == '-') {
         std::cerr << "usage: " << program << " DIR\n";
         return 2;
     }
