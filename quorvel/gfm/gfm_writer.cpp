@@ -1,6 +1,7 @@
 // The writer's entry points: each event of the parser dispatched by element kind to the
 // code for that kind, and what the end of an element undoes.
 
+#include <algorithm>
 #include <utility>
 
 #include "html_record.hpp"
