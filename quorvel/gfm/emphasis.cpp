@@ -146,13 +146,10 @@ void GfmWriter::State::write_openers(Flank next) {
         if (is_delimited(s.kind)) {
             const Delimiters& d = DELIMITERS[static_cast<std::size_t>(s.kind)];
             const Flank before = flank_at_end();
-            // A delimiter right after a closer of the same character would join its run.
-            const bool after_delimiter =
-                closer_run_end == out.size() && !closer_run.empty() && out.back() == d.markdown[0];
             const Flank following =
                 i + 1 < spans.size() && spans[i + 1].active ? Flank::punctuation : next;
-            s.html = after_delimiter || (before == Flank::other && following != Flank::other) ||
-                     following == Flank::space;
+            s.html =
+                (before == Flank::other && following != Flank::other) || following == Flank::space;
             s.opener = out.size();
             out += s.html ? d.html_open : d.markdown;
         } else {
