@@ -7,10 +7,11 @@
 namespace clip2md {
 
 enum class ArticleFailure {
-    not_html,  // the server said the page is something else, an image or a PDF say
-    no_title,  // the title selector found no text
-    no_body,   // the body selector found no element
-    write,     // the file could not be written
+    not_html,   // the server said the page is something else, an image or a PDF say
+    no_title,   // the title selector found no text
+    no_body,    // the body selector found no element
+    write,      // the file could not be written
+    read_page,  // the page saved from the browser could not be read
 };
 
 class ArticleError : public std::runtime_error {

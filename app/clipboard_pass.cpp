@@ -6,6 +6,7 @@
 #include "platform/console.hpp"
 #include "sites.hpp"
 #include "spider.hpp"
+#include "user_messages.hpp"
 
 namespace clip2md {
 
@@ -23,7 +24,7 @@ void handle_clipboard(const SaveSettings& settings) {
 bool handle_clipboard_text(std::string_view text, const SaveSettings& settings) {
     const Site* site = find_site(text);
     if (site == nullptr) {
-        platform::write_out(not_an_article_message(text));
+        tell_user(settings, not_an_article_message(text));
         return false;
     }
     return spider_csdn(extract_address(text, site->marker), site->ccs_head, site->css_text,

@@ -24,6 +24,15 @@ const std::vector<OptionRow> OPTION_ROWS{
      "send cookies from a Netscape-format cookie file (the format that browsers' cookie-export "
      "extensions and curl write); never written back",
      &Options::cookies},
+    {'\0', "page", "FILE",
+     "read the page from FILE, saved from the browser (HTML only), instead of downloading it; "
+     "the one ADDRESS given is the page's address, which picks the site and resolves its "
+     "links. For pages behind a verification or a login",
+     &Options::page},
+    {'\0', "stdout", "",
+     "write the Markdown to standard output instead of a file, and the messages to standard "
+     "error; needs an ADDRESS, not with --images",
+     &Options::to_stdout},
     {'h', "help", "", "show this help and exit", &Options::help},
     {'V', "version", "", "show the version and exit", &Options::version},
 };
@@ -125,6 +134,23 @@ std::string apply(const OptionRow& row, std::string_view spelled,
     return {};
 }
 
+// The usage error of options that cannot go together, or "".
+std::string conflicting_options(const Options& options) {
+    if (options.help || options.version) {
+        return {};
+    }
+    if (options.page && options.addresses.size() != 1) {
+        return "option --page needs exactly one ADDRESS, the saved page's address";
+    }
+    if (options.to_stdout && options.addresses.empty()) {
+        return "option --stdout needs an ADDRESS";
+    }
+    if (options.to_stdout && options.images) {
+        return "option --stdout cannot be used with --images";
+    }
+    return {};
+}
+
 }  // namespace
 
 ParsedCommandLine parse_command_line(std::span<const std::string> arguments) {
@@ -168,6 +194,7 @@ ParsedCommandLine parse_command_line(std::span<const std::string> arguments) {
             return parsed;
         }
     }
+    parsed.usage_error = conflicting_options(options);
     return parsed;
 }
 

@@ -13,10 +13,12 @@ namespace clip2md {
 struct Options {
     std::optional<std::string> output_dir;  // UTF-8, as given
     std::optional<std::string> cookies;     // UTF-8, as given
+    std::optional<std::string> page;        // UTF-8, as given: a saved page to read
     bool no_open = false;
     bool images = false;
     bool front_matter = false;
     bool gfm = false;
+    bool to_stdout = false;
     bool help = false;
     bool version = false;
     std::vector<std::string> addresses;  // texts handled like clipboard texts, in order
@@ -42,7 +44,9 @@ struct ParsedCommandLine {
 
 // Reads the arguments after the program name (UTF-8). A value goes in the next argument or
 // after "=" ("--output-dir=DIR"), or right after a short name ("-oDIR"). A lone "-" and every
-// argument after "--" is an address.
+// argument after "--" is an address. Unless help or the version is asked for, options that
+// cannot go together are a usage error: --page with other than one address, --stdout without
+// an address or with --images.
 ParsedCommandLine parse_command_line(std::span<const std::string> arguments);
 
 // The --help text: usage, what the program does, and every row of OPTION_ROWS.

@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
     settings.front_matter = options.front_matter;
     settings.gfm = options.gfm;
     settings.images = options.images;
+    settings.page_file = options.page.value_or("");
+    settings.markdown_to_stdout = options.to_stdout;
     if (options.output_dir) {
         settings.folder = std::filesystem::absolute(utf8_path(*options.output_dir));
     }

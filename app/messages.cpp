@@ -46,6 +46,8 @@ std::string_view article_cause(ArticleFailure failure) {
             return "网页中找不到文章标题";
         case ArticleFailure::no_body:
             return "网页中找不到文章正文";
+        case ArticleFailure::read_page:
+            return "无法读取保存的网页";
         case ArticleFailure::write:
             break;
     }
@@ -89,7 +91,8 @@ std::string article_failed_message(ArticleFailure failure, std::string_view deta
 std::string verification_required_message() {
     return failure_line(
         "网站要求验证",
-        "请先在浏览器中打开一次这个网页，或用 --cookies 传入浏览器导出的 Cookie 文件");
+        "请先在浏览器中打开一次这个网页，或用 --cookies 传入浏览器导出的 Cookie 文件，"
+        "或在浏览器中把网页另存为 HTML 文件，再用 --page 传入");
 }
 
 std::string unexpected_failure_message(std::string_view detail) {

@@ -22,6 +22,12 @@ struct SaveSettings {
     bool images = false;
     // A Netscape-format cookie file (UTF-8 path) whose cookies go with each download; "" for none.
     std::string cookie_file;
+    // A page saved from the browser (UTF-8 path) that is read instead of downloading the
+    // article's address; "" to download (see saved_page.hpp).
+    std::string page_file;
+    // Whether the Markdown, exactly as the file would hold it, goes to standard output instead
+    // of a file; the messages then go to standard error, and a saved article says nothing.
+    bool markdown_to_stdout = false;
 };
 
 }  // namespace clip2md

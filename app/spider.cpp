@@ -18,6 +18,8 @@
 #include "platform/console.hpp"
 #include "platform/file_manager.hpp"
 #include "platform/http.hpp"
+#include "saved_page.hpp"
+#include "user_messages.hpp"
 #include "verification_page.hpp"
 
 namespace clip2md {
@@ -61,7 +63,7 @@ std::optional<quorvel::GfmOptions> body_conversion(const SaveSettings& settings,
 bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_view css_text,
                  const SaveSettings& settings, const DetailSelectors& meta) {
     if (url.empty()) {
-        platform::write_out(EMPTY_ADDRESS);
+        tell_user(settings, EMPTY_ADDRESS);
         std::this_thread::sleep_for(EMPTY_ADDRESS_PAUSE);
         return false;
     }
@@ -71,7 +73,9 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
     bool verification_shaped = false;
     try {
         const platform::HttpHeaders head{{"User-Agent", std::string(USER_AGENT)}};
-        platform::HttpResponse response = platform::http_get(url, head, settings.cookie_file);
+        platform::HttpResponse response = settings.page_file.empty()
+                                              ? platform::http_get(url, head, settings.cookie_file)
+                                              : read_saved_page(settings.page_file, url);
         http_status = response.status;
         verification_shaped = looks_like_verification(response.body);
         const std::filesystem::path folder =
@@ -105,13 +109,18 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
             std::move(response.body), response.content_type, ccs_head, css_text,
             settings.front_matter ? details : std::span<const std::string_view>{},
             body_conversion(settings, response, images), localize_images, fetch_body_images);
-        create_folder(folder);
         const std::string preamble = settings.front_matter
                                          ? front_matter({article.heading, url, std::time(nullptr),
                                                          article.texts[0], article.texts[1]})
                                          : "";
-        const std::string stem = article_file_stem(article.title, url);
         const TitleLine title_line = settings.gfm ? TitleLine::heading : TitleLine::plain;
+        if (settings.markdown_to_stdout) {
+            platform::write_out(
+                article_file_content(article.title, article.markdown, preamble, title_line));
+            return true;
+        }
+        create_folder(folder);
+        const std::string stem = article_file_stem(article.title, url);
         if (images) {
             commit_article(
                 folder / utf8_path(article_file_name(stem)),
@@ -130,17 +139,17 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
         }
         return true;
     } catch (const platform::HttpError& error) {
-        platform::write_out(download_failed_message(error.failure(), error.what()));
+        tell_user(settings, download_failed_message(error.failure(), error.what()));
     } catch (const ArticleError& error) {
         if (verification_shaped && error.failure() != ArticleFailure::write) {
-            platform::write_out(verification_required_message());
+            tell_user(settings, verification_required_message());
         } else {
-            platform::write_out(article_failed_message(error.failure(), error.what(), http_status));
+            tell_user(settings, article_failed_message(error.failure(), error.what(), http_status));
         }
     } catch (const std::exception& error) {
-        platform::write_out(unexpected_failure_message(error.what()));
+        tell_user(settings, unexpected_failure_message(error.what()));
     } catch (...) {
-        platform::write_out(unexpected_failure_message({}));
+        tell_user(settings, unexpected_failure_message({}));
     }
     return false;
 }

@@ -16,9 +16,11 @@ struct DetailSelectors {
     std::string_view published;
 };
 
-// Downloads the page at url, takes the article out of it with the two selectors (see
-// article_page.hpp), saves it in the settings' folder (see article_file.hpp), says so and opens
-// the folder in the file manager unless the settings say not to. An empty url gets an error
+// Downloads the page at url (or reads the settings' saved page as url's page, see
+// saved_page.hpp), takes the article out of it with the two selectors (see article_page.hpp),
+// saves it in the settings' folder (see article_file.hpp), says so and opens the folder in the
+// file manager unless the settings say not to; or, when the settings say so, writes what the
+// file would hold to standard output and nothing else. An empty url gets an error
 // message and a pause of 5 s. Any failure gets one message naming its cause, writes no file and
 // returns normally. Returns whether the article was saved.
 // The name (and its parameters' names) is kept as it is: other code relies on it, for every site.

@@ -83,7 +83,29 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--output-dir="}, "option --output-dir needs a value DIR"},
                     BadCase{{"-o", ""}, "option -o needs a value DIR"},
                     // The first error is the one named.
-                    BadCase{{"--x", "--y"}, "unknown option --x"}));
+                    BadCase{{"--x", "--y"}, "unknown option --x"},
+                    // A saved page is one address's page; standard output takes no prompt
+                    // and no images folder.
+                    BadCase{{"--page", "p.html"},
+                            "option --page needs exactly one ADDRESS, the saved page's address"},
+                    BadCase{{"--page=p.html", "a", "b"},
+                            "option --page needs exactly one ADDRESS, the saved page's address"},
+                    BadCase{{"--stdout"}, "option --stdout needs an ADDRESS"},
+                    BadCase{{"--images", "a", "--stdout"},
+                            "option --stdout cannot be used with --images"}));
+
+TEST(CommandLine, TakesASavedPageAndStandardOutputForOneAddress) {
+    const ParsedCommandLine parsed = parse({"--stdout", "--page", "保存的.html", "a"});
+    ASSERT_EQ(parsed.usage_error, "");
+    EXPECT_EQ(parsed.options.page, "保存的.html");
+    EXPECT_TRUE(parsed.options.to_stdout);
+    EXPECT_EQ(parsed.options.addresses, std::vector<std::string>{"a"});
+}
+
+TEST(CommandLine, AsksNothingOfOptionsThatGoTogetherWhenHelpOrTheVersionIsWanted) {
+    EXPECT_EQ(parse({"--help", "--stdout", "--images"}).usage_error, "");
+    EXPECT_EQ(parse({"--page", "p.html", "--version"}).usage_error, "");
+}
 
 // The text's words, each with one space before and after, whatever white space stood between.
 std::string words_of(std::string_view text) {

@@ -41,6 +41,8 @@ TEST(FailureMessages, NameTheCauseAndTheDetailOnOneLine) {
     EXPECT_EQ(article_failed_message(ArticleFailure::no_title, ".title", 404),
               "获取文章失败：网页中找不到文章标题（.title；网站返回了 HTTP 状态 404）\n");
     EXPECT_EQ(unexpected_failure_message(""), "获取文章失败：出现意外错误\n");
+    EXPECT_EQ(article_failed_message(ArticleFailure::read_page, "a.html: no such file", 200),
+              "获取文章失败：无法读取保存的网页（a.html: no such file）\n");
 }
 
 TEST(FailureMessages, NameAFailedStatusOnlyForAMissingTitleOrBody) {

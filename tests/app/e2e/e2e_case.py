@@ -6,6 +6,7 @@ import unittest
 
 import e2e_world
 from clip2md_run import DONE, FAILED, PROMPT, Clip2mdRun
+from listening_socket import ListeningSocket
 from site_articles import BBSMAX_FILE, BBSMAX_MARKDOWN, BBSMAX_PATH
 
 
@@ -20,6 +21,12 @@ class E2ETestCase(unittest.TestCase):
         run = Clip2mdRun(self.world, ca_bundle, extra_env, arguments)
         self.addCleanup(run.stop)
         return run
+
+    def listening_socket(self):
+        """A server address that is never answered, to tell whether a run contacted it."""
+        listener = ListeningSocket()
+        self.addCleanup(listener.close)
+        return listener
 
     def assertSaved(self, output):
         """A pass that saved an article prints the completion message, then the prompt."""

@@ -2,7 +2,6 @@
 a clipboard loop that opens no folder, help, version and usage errors."""
 
 import os
-import socket
 
 from clip2md_run import DONE, FAILED, NOT_AN_ARTICLE, PROMPT
 from e2e_case import E2ETestCase
@@ -14,36 +13,7 @@ NO_TITLE = "网页中找不到文章标题"
 CANNOT_SAVE = "无法保存文件"
 
 
-class ListeningSocket:
-    """A socket on 127.0.0.1 that listens but is never answered: whether anyone connected to it
-    shows whether a run contacted a server."""
-
-    def __init__(self):
-        self.socket = socket.socket()
-        self.socket.bind(("127.0.0.1", 0))
-        self.socket.listen(8)
-        self.socket.setblocking(False)
-
-    def url(self, path):
-        return f"http://127.0.0.1:{self.socket.getsockname()[1]}/{path}"
-
-    def was_contacted(self):
-        try:
-            self.socket.accept()[0].close()
-        except BlockingIOError:
-            return False
-        return True
-
-    def close(self):
-        self.socket.close()
-
-
 class CommandLineTest(E2ETestCase):
-    def listening_socket(self):
-        listener = ListeningSocket()
-        self.addCleanup(listener.close)
-        return listener
-
     def assertNoFolderOpened(self, run):
         self.assertEqual(run.folder_openings(0), [])
 
@@ -127,6 +97,14 @@ class CommandLineTest(E2ETestCase):
             ("a folder option without its folder", [address, "-o"], "option -o needs a value DIR"),
             ("a value given to a flag", ["--no-open=yes", address],
              "option --no-open takes no value"),
+            ("a saved page without its address", ["--page", "saved.html"],
+             "option --page needs exactly one ADDRESS, the saved page's address"),
+            ("a saved page with two addresses", ["--page", "saved.html", address, address],
+             "option --page needs exactly one ADDRESS, the saved page's address"),
+            ("standard output for the clipboard loop", ["--stdout"],
+             "option --stdout needs an ADDRESS"),
+            ("standard output with images", ["--stdout", "--images", address],
+             "option --stdout cannot be used with --images"),
         ]
         for case, arguments, error in cases:
             with self.subTest(case=case):
@@ -158,6 +136,6 @@ class CommandLineTest(E2ETestCase):
                 self.assertFalse(listener.was_contacted())
         help_text = self.new_run(arguments=["--help"]).run_to_end().stdout
         for option in ("-o, --output-dir DIR", "--no-open", "--front-matter", "--gfm", "--cookies FILE",
-                       "-h, --help",
+                       "--page FILE", "--stdout", "-h, --help",
                        "-V, --version"):
             self.assertIn(f"\n  {option} ", help_text)

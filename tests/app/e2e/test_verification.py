@@ -46,7 +46,9 @@ class VerificationTest(E2ETestCase):
                 result = run.run_to_end()
                 self.assertEqual(result.returncode, 1)
                 self.assertTrue(result.stdout.startswith(VERIFICATION), result.stdout)
+                # The ways past it: cookies from the browser, or the page saved from it.
                 self.assertIn("--cookies", result.stdout)
+                self.assertIn("--page", result.stdout)
                 self.assertEqual(result.stdout.count("\n"), 1, result.stdout)
                 self.assertEqual(run.files(), {})
 
