@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "article_file.hpp"
+#include "platform/durable_file.hpp"
 
 namespace clip2md {
 
@@ -54,6 +55,10 @@ void commit_article(const std::filesystem::path& file, std::string_view content,
         fail_to_write(assets, std::make_error_code(std::errc::not_a_directory).message());
     }
     rollback.temporary_file = write_temporary_file(file, content);
+    if (staged) {
+        // Its images are on the disk already; their names must be too before it is renamed.
+        platform::flush_folder_to_disk(*staged);
+    }
     // A folder cannot be renamed over another one everywhere (Windows refuses), so the old one
     // is moved aside first, and back should anything fail.
     if (old_assets) {
@@ -78,6 +83,7 @@ void commit_article(const std::filesystem::path& file, std::string_view content,
         fail_to_write(file, error.message());
     }
     rollback.done = true;
+    platform::flush_folder_to_disk(file.parent_path());
     if (rollback.old_assets_aside) {
         std::filesystem::remove_all(*rollback.old_assets_aside, error);
     }

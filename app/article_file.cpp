@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <quorvel/gfm.hpp>
@@ -9,6 +10,8 @@
 #include <system_error>
 
 #include "article_error.hpp"
+#include "character_classes.hpp"
+#include "platform/durable_file.hpp"
 #include "platform/text_file.hpp"
 
 namespace clip2md {
@@ -17,6 +20,8 @@ namespace {
 
 constexpr std::string_view EXTENSION = ".md";
 constexpr std::string_view ASSETS_EXTENSION = ".assets";
+constexpr std::string_view TEMPORARY_PREFIX = ".clip2md-";
+constexpr std::size_t TEMPORARY_TOKEN_DIGITS = 16;  // a random 64-bit number in hex
 
 bool is_continuation_byte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -82,9 +87,18 @@ std::string article_assets_name(std::string_view title) {
 std::filesystem::path temporary_path(const std::filesystem::path& folder) {
     std::random_device random;
     const std::uint64_t token = (static_cast<std::uint64_t>(random()) << 32) ^ random();
-    char hex[17];
+    char hex[TEMPORARY_TOKEN_DIGITS + 1];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(token));
-    return folder / utf8_path(std::string(".clip2md-") + hex + ".tmp");
+    return folder /
+           utf8_path(std::string(TEMPORARY_PREFIX) + hex + std::string(TEMPORARY_EXTENSION));
+}
+
+bool has_temporary_stem(const std::filesystem::path& name) {
+    const std::string stem = name.stem().string();
+    return stem.size() == TEMPORARY_PREFIX.size() + TEMPORARY_TOKEN_DIGITS &&
+           stem.starts_with(TEMPORARY_PREFIX) &&
+           std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(TEMPORARY_PREFIX.size()),
+                       stem.end(), character_classes::is_lower_hex_digit);
 }
 
 void fail_to_write(const std::filesystem::path& path, const std::string& reason) {
@@ -120,8 +134,10 @@ std::filesystem::path write_temporary_file(const std::filesystem::path& target,
         fail_to_write(target, std::generic_category().message(errno));
     }
     // The C streams report why a write failed (a full disk, say) in errno on every system;
-    // whichever of writing and closing fails first names the reason.
-    const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size();
+    // whichever of writing and closing fails first names the reason. The bytes reach the disk
+    // before the caller's rename can make them the file.
+    const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size() &&
+                         platform::flush_to_disk(out);
     const int write_errno = errno;
     const bool closed = std::fclose(out) == 0;
     if (!written || !closed) {
@@ -143,14 +159,7 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
         std::filesystem::remove(temporary, error);
         fail_to_write(target, reason);
     }
-}
-
-void create_folder(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        fail_to_write(folder, error.message());
-    }
+    platform::flush_folder_to_disk(target.parent_path());
 }
 
 std::filesystem::path save_article(const std::filesystem::path& folder, std::string_view stem,

@@ -23,9 +23,15 @@ std::string article_file_name(std::string_view title);
 // title: named as article_file_name() names its file, with ".assets" instead of ".md".
 std::string article_assets_name(std::string_view title);
 
+// The extension of temporary_path()'s names.
+inline constexpr std::string_view TEMPORARY_EXTENSION = ".tmp";
+
 // A path in folder that no article file or assets folder has, unlikely to exist already: for
 // what is written before it is renamed into place.
 std::filesystem::path temporary_path(const std::filesystem::path& folder);
+
+// Whether name (a file name) is one of temporary_path()'s, whatever its extension.
+bool has_temporary_stem(const std::filesystem::path& name);
 
 // How the first line holds the title: "#" and the title as they are, the form saved files have
 // always had, or an ATX heading ("# " and the title escaped where it would otherwise be read as
@@ -38,24 +44,21 @@ std::string article_file_content(std::string_view title, std::string_view markdo
                                  std::string_view preamble = {},
                                  TitleLine title_line = TitleLine::plain);
 
-// Writes content to a new temporary file beside target (see temporary_path()) and returns its
-// path. Throws ArticleError (ArticleFailure::write) naming target on failure; nothing is left
-// behind then.
+// Writes content through to the disk in a new temporary file beside target (see
+// temporary_path()) and returns its path. Throws ArticleError (ArticleFailure::write) naming target
+// on failure; nothing is left behind then.
 std::filesystem::path write_temporary_file(const std::filesystem::path& target,
                                            std::string_view content);
 
 // Replaces target with a file holding content, or leaves whatever is there untouched: content
-// goes to a temporary file in the same folder, which is closed and then renamed over target.
+// goes to a temporary file in the same folder, which is written through to the disk, closed and
+// then renamed over target, and the folder's new name written through after it.
 // Throws ArticleError (ArticleFailure::write) on failure, also when a folder has target's name;
 // the temporary file is removed then.
 void write_file_atomically(const std::filesystem::path& target, std::string_view content);
 
 // Throws ArticleError (ArticleFailure::write) naming path, for reason.
 [[noreturn]] void fail_to_write(const std::filesystem::path& path, const std::string& reason);
-
-// Makes folder and its missing parents; nothing to do when it exists. Throws ArticleError
-// (ArticleFailure::write) when it cannot be made, or a file has its name.
-void create_folder(const std::filesystem::path& folder);
 
 // Writes the article into folder under article_file_name(stem) and returns the file's path;
 // the preamble, when there is one, goes before the title line.

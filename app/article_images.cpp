@@ -8,9 +8,11 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "image_type.hpp"
 #include "messages.hpp"
+#include "platform/durable_file.hpp"
 #include "platform/http_batch.hpp"
 #include "platform/text_file.hpp"
 #include "sha256.hpp"
@@ -42,10 +44,6 @@ bool is_http_address(std::string_view address) {
         return true;
     };
     return starts_with("http://") || starts_with("https://");
-}
-
-std::string system_reason(int error_number) {
-    return std::generic_category().message(error_number);
 }
 
 // One distinct address on its way from the server to a file.
@@ -83,14 +81,19 @@ class ImageSaver : public platform::BatchReceiver {
                 return refuse(download, image_type_cause(head.content_type));
             }
             download.extension = *extension;
+            if (write_failure_) {
+                return false;
+            }
             download.temporary = folder_ / (".image-" + std::to_string(index) + ".part");
             download.file = platform::open_for_writing(download.temporary);
             if (download.file == nullptr) {
-                return refuse(download, image_write_cause(system_reason(errno)));
+                return fail_to_write(errno);
             }
             return true;
-        } catch (const std::exception& error) {
-            return refuse(download, image_write_cause(error.what()));
+        } catch (const std::system_error& error) {
+            return fail_to_write(error.code());
+        } catch (const std::exception&) {  // out of memory
+            return fail_to_write(ENOMEM);
         }
     }
 
@@ -99,7 +102,7 @@ class ImageSaver : public platform::BatchReceiver {
         download.hash.update(bytes);
         download.bytes += bytes.size();
         if (std::fwrite(bytes.data(), 1, bytes.size(), download.file) != bytes.size()) {
-            return refuse(download, image_write_cause(system_reason(errno)));
+            return fail_to_write(errno);
         }
         return true;
     }
@@ -115,10 +118,12 @@ class ImageSaver : public platform::BatchReceiver {
             } else {
                 keep(download);
             }
-        } catch (const std::exception& error) {
-            download.outcome.failure = image_write_cause(error.what());
+        } catch (const std::system_error& error) {
+            fail_to_write(error.code());
+        } catch (const std::exception&) {  // out of memory
+            fail_to_write(ENOMEM);
         }
-        if (!download.outcome.failure.empty()) {
+        if (download.outcome.file_name.empty()) {
             discard(download);
         }
         ++done_;
@@ -134,10 +139,13 @@ class ImageSaver : public platform::BatchReceiver {
     }
 
     // The outcomes, in the order of the addresses given to the batch; rethrows what the
-    // progress callback threw.
+    // progress callback threw, and throws std::system_error when a file could not be written.
     std::vector<ImageOutcome> outcomes() {
         if (progress_failure_) {
             std::rethrow_exception(progress_failure_);
+        }
+        if (write_failure_) {
+            throw std::system_error(write_failure_);
         }
         std::vector<ImageOutcome> outcomes;
         outcomes.reserve(downloads_.size());
@@ -153,6 +161,19 @@ class ImageSaver : public platform::BatchReceiver {
         return false;
     }
 
+    // The disk, not the image, failed: whatever the other images would do, the save cannot
+    // hold them all, so each one still to come is refused as it answers. The first reason is
+    // the one reported.
+    bool fail_to_write(std::error_code error) noexcept {
+        if (!write_failure_) {
+            write_failure_ = error;
+        }
+        return false;
+    }
+    bool fail_to_write(int error_number) noexcept {
+        return fail_to_write(std::error_code(error_number, std::generic_category()));
+    }
+
     // The whole body has come: the file gets its name, or, when a file of that name is there,
     // which holds the same bytes, goes.
     void keep(Download& download) {
@@ -160,9 +181,13 @@ class ImageSaver : public platform::BatchReceiver {
             download.outcome.failure = IMAGE_EMPTY;
             return;
         }
-        std::FILE* file = std::exchange(download.file, nullptr);
-        if (std::fclose(file) != 0) {
-            download.outcome.failure = image_write_cause(system_reason(errno));
+        // On the disk before the commit's rename can make the file part of a save.
+        if (!platform::flush_to_disk(download.file)) {
+            fail_to_write(errno);
+            return;
+        }
+        if (std::fclose(std::exchange(download.file, nullptr)) != 0) {
+            fail_to_write(errno);
             return;
         }
         const std::string name = hex(download.hash.finish()).substr(0, NAME_HEX_DIGITS) + "." +
@@ -174,7 +199,7 @@ class ImageSaver : public platform::BatchReceiver {
         } else {
             std::filesystem::rename(download.temporary, target, error);
             if (error) {
-                download.outcome.failure = image_write_cause(error.message());
+                fail_to_write(error);
                 return;
             }
         }
@@ -199,6 +224,7 @@ class ImageSaver : public platform::BatchReceiver {
     const ImageProgress& progress_;
     std::size_t done_ = 0;
     std::exception_ptr progress_failure_;
+    std::error_code write_failure_;
 };
 
 }  // namespace

@@ -34,8 +34,11 @@ using ImageProgress = std::function<void(std::size_t done, std::size_t total)>;
 // Addresses beyond the first MAX_IMAGES_PER_ARTICLE distinct ones are not fetched and fail.
 // Only a 2xx answer of an image/* type is kept, at most MAX_IMAGE_BYTES, all within a time
 // limit for the whole article. Each file is named by the first 128 bits of its bytes' SHA-256
-// in hex and an extension from its type, so equal bytes end in one file; a failed download
-// leaves no file behind.
+// in hex and an extension from its type, so equal bytes end in one file, written through to the
+// disk; a failed download leaves no file behind. A file that cannot be written (a full disk,
+// say) is no fault of the image's: no further image is written, and std::system_error with the
+// system's reason is thrown, leaving the files saved so far for the caller to drop with the
+// folder.
 std::vector<ImageOutcome> fetch_images(std::span<const std::string> addresses,
                                        const std::filesystem::path& folder,
                                        const ImageFetchSettings& settings,

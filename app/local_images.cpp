@@ -6,19 +6,13 @@
 #include <vector>
 
 #include "article_file.hpp"
+#include "staging_folder.hpp"
 
 namespace clip2md {
 
 LocalImages::LocalImages(std::filesystem::path folder, ImageFetchSettings settings,
                          ImageProgress progress)
     : folder_(std::move(folder)), settings_(std::move(settings)), progress_(std::move(progress)) {}
-
-LocalImages::~LocalImages() {
-    if (staging_) {
-        std::error_code ignored;
-        std::filesystem::remove_all(*staging_, ignored);
-    }
-}
 
 std::vector<BodyImage> LocalImages::fetch(std::string_view body, std::string_view assets_name) {
     std::vector<BodyImage> images = find_body_images(body, settings_.referer);
@@ -55,15 +49,15 @@ void LocalImages::fetch_addresses(std::span<const std::string> images,
             addresses.push_back(image);
         }
     }
-    const std::filesystem::path staging = temporary_path(folder_);
-    std::error_code error;
-    std::filesystem::create_directory(staging, error);
-    if (error) {
-        fail_to_write(staging, error.message());
+    std::vector<ImageOutcome> outcomes;
+    try {
+        staging_.emplace(folder_);
+        outcomes = fetch_images(addresses, staging_->path(), settings_, progress_);
+    } catch (const std::system_error& error) {
+        // The images of this save cannot all be kept: the save fails, and the earlier one,
+        // whose folder may hold the very same images, stays.
+        fail_to_write(folder_ / utf8_path(assets_name), error.code().message());
     }
-    staging_ = staging;
-    const std::vector<ImageOutcome> outcomes =
-        fetch_images(addresses, staging, settings_, progress_);
     for (std::size_t i = 0; i < addresses.size() && i < outcomes.size(); ++i) {
         if (outcomes[i].file_name.empty()) {
             ++failed_;
@@ -98,7 +92,10 @@ std::optional<std::string> LocalImages::local_reference(std::string_view address
 }
 
 std::optional<std::filesystem::path> LocalImages::staged() const {
-    return saved_ > 0 ? staging_ : std::nullopt;
+    if (saved_ == 0) {
+        return std::nullopt;
+    }
+    return staging_->path();
 }
 
 }  // namespace clip2md

@@ -14,6 +14,7 @@
 #include "article_images.hpp"
 #include "body_images.hpp"
 #include "event_recording.hpp"
+#include "staging_folder.hpp"
 
 namespace clip2md {
 
@@ -23,13 +24,13 @@ class LocalImages {
     // is also the address relative image addresses are resolved against.
     LocalImages(std::filesystem::path folder, ImageFetchSettings settings,
                 ImageProgress progress = {});
-    ~LocalImages();
     LocalImages(const LocalImages&) = delete;
     LocalImages& operator=(const LocalImages&) = delete;
 
     // Fetches the images of body (see find_body_images()) and returns them; each saved one
     // gets a local reference, "<assets_name>/<file>" as a relative reference. Throws
-    // ArticleError (write) when the staging folder cannot be made.
+    // ArticleError (write) naming the assets folder when the staging folder cannot be made or
+    // an image cannot be written in it: the disk's fault fails the save, not the image.
     std::vector<BodyImage> fetch(std::string_view body, std::string_view assets_name);
 
     // The same for a body recorded as the page was parsed: its images are those of its <img>
@@ -60,7 +61,7 @@ class LocalImages {
     std::filesystem::path folder_;
     ImageFetchSettings settings_;
     ImageProgress progress_;
-    std::optional<std::filesystem::path> staging_;
+    std::optional<StagingFolder> staging_;
     std::unordered_map<std::string, std::string> references_;  // address to local reference
     std::size_t saved_ = 0;
     std::size_t failed_ = 0;

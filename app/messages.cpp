@@ -144,13 +144,6 @@ std::string image_type_cause(std::string_view content_type) {
     return cause;
 }
 
-std::string image_write_cause(std::string_view reason) {
-    std::string cause = "无法保存图片文件（";
-    cause += reason;
-    cause += "）";
-    return cause;
-}
-
 std::string image_progress_message(std::size_t done, std::size_t total) {
     return "正在下载图片 " + std::to_string(done) + "/" + std::to_string(total);
 }

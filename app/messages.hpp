@@ -42,8 +42,6 @@ std::string image_download_cause(platform::HttpFailure failure);
 std::string image_status_cause(long http_status);
 // The answer was not an image; content_type is what it said it was ("" for nothing).
 std::string image_type_cause(std::string_view content_type);
-// The image could not be written to its folder; reason is the system's.
-std::string image_write_cause(std::string_view reason);
 
 // How far the images of an article have come: done of total, without a line end.
 std::string image_progress_message(std::size_t done, std::size_t total);

@@ -15,10 +15,12 @@
 #include "front_matter.hpp"
 #include "local_images.hpp"
 #include "messages.hpp"
+#include "output_folder.hpp"
 #include "platform/console.hpp"
 #include "platform/file_manager.hpp"
 #include "platform/http.hpp"
 #include "saved_page.hpp"
+#include "staging_folder.hpp"
 #include "user_messages.hpp"
 #include "verification_page.hpp"
 
@@ -78,8 +80,14 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
                                               : read_saved_page(settings.page_file, url);
         http_status = response.status;
         verification_shaped = looks_like_verification(response.body);
-        const std::filesystem::path folder =
-            settings.folder ? *settings.folder : std::filesystem::current_path();
+        // Made once something is to be saved in it, and removed again should the save fail;
+        // outlives the images' staging folder in it.
+        OutputFolder output(settings.folder ? *settings.folder : std::filesystem::current_path());
+        const std::filesystem::path& folder = output.path();
+        // What saves killed here left goes first, making room for this one's.
+        if (!settings.markdown_to_stdout) {
+            remove_abandoned_staging(folder);
+        }
         std::optional<LocalImages> images;
         BodyRewrite localize_images;
         RecordedBodyVisit fetch_body_images;
@@ -88,7 +96,7 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
                            show_image_progress);
             // Copied into the conversions below, which are called after this block has ended.
             const auto assets_of = [&](std::string_view title) {
-                create_folder(folder);
+                output.create();
                 return article_assets_name(article_file_stem(title, url));
             };
             // The faithful converter is told the local addresses (see body_conversion()); the
@@ -119,7 +127,7 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
                 article_file_content(article.title, article.markdown, preamble, title_line));
             return true;
         }
-        create_folder(folder);
+        output.create();
         const std::string stem = article_file_stem(article.title, url);
         if (images) {
             commit_article(
@@ -129,6 +137,7 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
         } else {
             save_article(folder, stem, article.title, article.markdown, preamble, title_line);
         }
+        output.keep();
         platform::write_out(ARTICLE_SAVED);
         if (images) {
             platform::write_out(

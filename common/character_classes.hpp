@@ -26,6 +26,11 @@ constexpr bool is_ascii_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// A digit of hexadecimal as written in lower case, 0-9 and a-f.
+constexpr bool is_lower_hex_digit(char c) {
+    return is_ascii_digit(c) || (c >= 'a' && c <= 'f');
+}
+
 // A letter of ASCII in lower case; every other byte unchanged.
 constexpr char to_ascii_lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

@@ -2,6 +2,9 @@
 #include "article_images.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <fstream>
@@ -52,6 +55,29 @@ long stat_number(const std::string& report, const std::string& key) {
     std::smatch match;
     return std::regex_search(report, match, pattern) ? std::stol(match[1]) : -1;
 }
+
+// Lowers the size that a file of this process may grow to, for as long as it lives; a write
+// past it fails with EFBIG rather than ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_limit_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_limit_;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_limit_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old_limit_{};
+    void (*old_handler_)(int) = nullptr;
+};
 
 class FetchImagesTest : public ::testing::Test {
   protected:
@@ -201,15 +227,41 @@ TEST_F(FetchImagesTest, AnImageOfExactlyTheLimitIsSaved) {
     EXPECT_EQ(std::filesystem::file_size(folder_.path() / outcomes[0].file_name), MAX_IMAGE_BYTES);
 }
 
-TEST_F(FetchImagesTest, AFolderThatCannotBeWrittenFailsEachImage) {
-    const std::filesystem::path missing = folder_.path() / "missing";
-    const std::vector<ImageOutcome> outcomes = fetch_images(
-        std::vector<std::string>{image("seed=13"), image("seed=14")}, missing, {ARTICLE, "", 2});
-    for (const ImageOutcome& outcome : outcomes) {
-        EXPECT_EQ(outcome.failure, image_write_cause(std::generic_category().message(ENOENT)));
-        EXPECT_EQ(outcome.file_name, "");
+// A file that cannot be written is the disk's fault, not the image's: fetch_images throws the
+// system's reason and writes no further image, whether the folder is missing or a file grows
+// past what the system lets this process write (as a full disk stops it).
+TEST_F(FetchImagesTest, AFileThatCannotBeWrittenStopsTheDownloadsWithTheSystemsReason) {
+    constexpr rlim_t FILE_SIZE_LIMIT = 64 * 1024;
+    struct WriteCase {
+        std::string_view name;
+        bool missing_folder;
+        int reason;
+    };
+    for (const WriteCase& c :
+         {WriteCase{"missing-folder", true, ENOENT}, WriteCase{"file-size-limit", false, EFBIG}}) {
+        SCOPED_TRACE(c.name);
+        ScratchDir scratch;
+        const std::filesystem::path folder =
+            c.missing_folder ? scratch.path() / "missing" : scratch.path();
+        // A small image, one that cannot be written whole, and one refused as it answers.
+        const std::vector<std::string> addresses{image("seed=13&n=" + std::string(c.name)),
+                                                 image("seed=14&bytes=200000"),
+                                                 image("seed=15&n=" + std::string(c.name))};
+        FileSizeLimit limit(c.missing_folder ? RLIM_INFINITY : FILE_SIZE_LIMIT);
+        try {
+            fetch_images(addresses, folder, {ARTICLE, "", 1});
+            ADD_FAILURE() << "no exception";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), std::error_code(c.reason, std::generic_category()));
+        }
+        if (c.missing_folder) {
+            EXPECT_FALSE(std::filesystem::exists(folder));
+        } else {
+            // The image saved before the failure stays for the caller; no partial file does,
+            // and nothing of the image after it.
+            EXPECT_EQ(files_in(folder).size(), 1U);
+        }
     }
-    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST_F(FetchImagesTest, TheSameAddressIsFetchedOnceAndSharesItsOutcome) {

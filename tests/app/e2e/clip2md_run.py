@@ -185,15 +185,23 @@ class Clip2mdRun:
         self._stderr_start = 0
         return self._finish_pass()
 
-    def run_to_end(self, timeout=PASS_TIMEOUT):
+    def run_to_end(self, timeout=PASS_TIMEOUT, preexec_fn=None):
         """Runs the program with its arguments and standard input at its end, as a script would,
-        until it exits; returns a CompletedProcess whose output is text."""
+        until it exits; returns a CompletedProcess whose output is text. preexec_fn runs in the
+        child before the program starts (to lower its limits, say)."""
         completed = subprocess.run(self.world.command + self.arguments, cwd=self.workdir,
                                    env=self._env, stdin=subprocess.DEVNULL, capture_output=True,
-                                   timeout=timeout)
+                                   timeout=timeout, preexec_fn=preexec_fn)
         completed.stdout = completed.stdout.decode()
         completed.stderr = completed.stderr.decode()
         return completed
+
+    def launch(self):
+        """Starts the program as run_to_end does, without waiting for it: for a test that ends it
+        from outside. The caller waits for the Popen returned."""
+        return subprocess.Popen(self.world.command + self.arguments, cwd=self.workdir,
+                                env=self._env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
 
     def press_enter(self, clipboard_text=None):
         """Puts clipboard_text (if given) on the clipboard, presses Enter, and returns what the
