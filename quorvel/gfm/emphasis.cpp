@@ -22,6 +22,13 @@ Flank GfmWriter::State::flank_at_end() const {
 // Writes the breaks and the space that wait for content, then settles the closers written
 // last against the character that follows them.
 void GfmWriter::State::flush_white_space(Flank next) {
+    if (pending_breaks > 1 && segment == Segment::paragraph) {
+        // A second break in a row would leave a line holding only the first one's backslash:
+        // the gap a reader sees is a paragraph's. The spans open go on in the next paragraph.
+        end_segment();
+        ensure_segment();
+        next = Flank::space;
+    }
     if (pending_breaks > 0) {
         for (; pending_breaks > 0; --pending_breaks) {
             if (segment == Segment::cell) {

@@ -1,46 +1,167 @@
 // Words of text: escaped where a character would otherwise be read as markup, with the
 // white space and the pending span openers in front of them.
 
+#include <algorithm>
+#include <string>
+
+#include "bare_addresses.hpp"
+#include "url_text.hpp"
 #include "writer_state.hpp"
 
 namespace quorvel {
 
 using namespace gfm;
 
-// Escapes and writes a run of text without white space.
-void GfmWriter::State::append_word(std::string_view word) {
-    if (at_line_start && !word.empty()) {
-        const unsigned char first = static_cast<unsigned char>(word[0]);
+namespace {
+
+// Whether the '&' at `at` may start a character reference ("&amp;", "&#35;"): the text to the
+// end of `content` is not known, so a name that reaches it may be one.
+bool may_start_reference(std::string_view content, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < content.size() &&
+           (content[end] == '#' || (content[end] >= '0' && content[end] <= '9') ||
+            (content[end] >= 'a' && content[end] <= 'z') ||
+            (content[end] >= 'A' && content[end] <= 'Z'))) {
+        ++end;
+    }
+    return end == content.size() || (content[end] == ';' && end > at + 1);
+}
+
+// Whether the word of `content` that starts at `at` is '#' alone, or several: at the start of a
+// line that opens a heading, and at the end of a heading it closes it.
+bool hashes_alone(std::string_view content, std::size_t at) {
+    std::size_t end = at;
+    while (end < content.size() && content[end] == '#') {
+        ++end;
+    }
+    return end == content.size() || is_html_space(content[end]);
+}
+
+}  // namespace
+
+// Whether the byte at `at` of `content`, of the classes escaped_bytes() or LOOKED_AT, would be
+// read as something else than itself. What is around it in `content` decides for some: an '_'
+// between letters opens and closes nothing; an '&' not followed by a name and ';' starts no
+// reference; a '#' in a heading only closes it as a word of hashes.
+bool GfmWriter::State::needs_escape(std::string_view content, std::size_t at) const {
+    const char c = content[at];
+    if (TEXT_BYTES[static_cast<unsigned char>(c)] & ESCAPED) {
+        return true;
+    }
+    switch (c) {
+        case '_':
+            return at == 0 || at + 1 == content.size() ||
+                   flank_of(code_point_before(content, at).value) != Flank::other ||
+                   flank_of(code_point_at(content, at + 1).value) != Flank::other;
+        case '&':
+            return may_start_reference(content, at);
+        case '#':
+            return (at == 0 || is_html_space(content[at - 1])) && hashes_alone(content, at);
+        default:
+            return false;
+    }
+}
+
+// A link is never written inside a link: the text of one keeps its addresses as text.
+bool GfmWriter::State::links_addresses() const {
+    return std::none_of(spans.begin(), spans.end(),
+                        [](const Span& s) { return s.kind == SpanKind::link && s.active; });
+}
+
+void GfmWriter::State::append_address(std::string_view address, AddressKind kind) {
+    if (kind != AddressKind::www) {
+        // An autolink's text is taken as it is: no escape is read inside it.
+        out += '<';
+        out += address;
+        out += '>';
+        return;
+    }
+    // "www." names no scheme, so that angle brackets would not make it a link; a reader that
+    // links it on its own links it to http.
+    out += '[';
+    for (const char c : address) {
+        if (TEXT_BYTES[static_cast<unsigned char>(c)] & ESCAPED || c == '_' || c == '&') {
+            out += '\\';
+        }
+        out += c;
+    }
+    out += "](";
+    append_destination(out, "http://" + std::string(address));
+    out += ')';
+}
+
+// Settles the byte at `at` of `content`, of the classes escaped_bytes() or LOOKED_AT: the text
+// waiting in [run, at) goes out before an escape or an address, and `run` then starts after
+// what was written; an address may start no earlier than `earliest`, after the last escape.
+// Returns where the text goes on.
+std::size_t GfmWriter::State::settle_text_byte(std::string_view content, std::size_t at,
+                                               std::size_t& run, std::size_t& earliest,
+                                               bool addresses) {
+    const char c = content[at];
+    if (c == ':' || c == '.' || c == '@') {
+        if (addresses && links_addresses()) {
+            if (const auto address = bare_address_at(content, at, earliest)) {
+                out.append(content.substr(run, address->start - run));
+                append_address(content.substr(address->start, address->end - address->start),
+                               address->kind);
+                run = earliest = address->end;
+                return address->end;
+            }
+        }
+        return at + 1;
+    }
+    if (needs_escape(content, at)) {
+        out.append(content.substr(run, at - run));
+        out += '\\';
+        run = at;
+        earliest = at + 1;
+    }
+    return at + 1;
+}
+
+// Escapes and writes content[from, to), a run of text without white space; `content` is the
+// whole text it is part of, whose bytes around it decide some escapes. `addresses` writes the
+// addresses in it as a reader links them.
+void GfmWriter::State::append_word(std::string_view content, std::size_t from, std::size_t to,
+                                   bool addresses) {
+    std::size_t run = from;
+    std::size_t earliest = from;
+    if (at_line_start && from < to) {
+        const char first = content[from];
         std::size_t digits = 0;
-        while (digits < word.size() && digits < 10 && word[digits] >= '0' && word[digits] <= '9') {
+        while (from + digits < to && digits < 10 && content[from + digits] >= '0' &&
+               content[from + digits] <= '9') {
             ++digits;
         }
-        if (ESCAPED_AT_LINE_START[first]) {
+        if (first == '#' ? hashes_alone(content, from)
+                         : ESCAPED_AT_LINE_START[static_cast<unsigned char>(first)]) {
             out += '\\';
-        } else if (digits > 0 && digits < word.size() &&
-                   (word[digits] == '.' || word[digits] == ')')) {
-            out.append(word.substr(0, digits));
+            earliest = from + 1;
+        } else if (digits > 0 && from + digits < to &&
+                   (content[from + digits] == '.' || content[from + digits] == ')')) {
+            out.append(content.substr(from, digits));
             out += '\\';
-            word.remove_prefix(digits);
+            run = from + digits;
+            earliest = run + 1;
         }
     }
     at_line_start = false;
-    const std::uint8_t escaped = escaped_bytes();
-    std::size_t run = 0;
-    for (std::size_t i = find_text_byte(word, 0, escaped); i < word.size();
-         i = find_text_byte(word, i + 1, escaped)) {
-        out.append(word.substr(run, i - run));
-        out += '\\';
-        run = i;
+    const std::uint8_t wanted = escaped_bytes() | LOOKED_AT;
+    const std::string_view bounded = content.substr(0, to);
+    for (std::size_t i = find_text_byte(bounded, std::max(run, earliest), wanted); i < to;
+         i = find_text_byte(bounded, i, wanted)) {
+        i = settle_text_byte(content, i, run, earliest, addresses);
     }
-    out.append(word.substr(run));
+    if (run < to) {
+        out.append(content.substr(run, to - run));
+    }
 }
 
 std::uint8_t GfmWriter::State::escaped_bytes() const {
     return segment == Segment::heading ? ESCAPED | ESCAPED_IN_HEADING : ESCAPED;
 }
 
-void GfmWriter::State::write_word(std::string_view word) {
+void GfmWriter::State::write_word(std::string_view content, std::size_t from, std::size_t to) {
     // Most words have at most a space waiting before them, and no span or closer to settle.
     if (segment != Segment::none && pending_breaks == 0 && openers_pending == 0 &&
         closer_run.empty()) {
@@ -48,37 +169,37 @@ void GfmWriter::State::write_word(std::string_view word) {
             out += ' ';
         }
         pending_space = false;
-        append_word(word);
+        append_word(content, from, to, true);
         at_segment_start = false;
         return;
     }
     if (!ensure_segment()) {
         return;
     }
-    const SizedCodePoint first = code_point_at(word, 0);
+    const SizedCodePoint first = code_point_at(content, from);
     Flank next = flank_of(first.value);
     flush_white_space(next);
     if (openers_pending > 0 && next != Flank::other && first_pending_is_delimited() &&
         flank_at_end() == Flank::other) {
         // Punctuation just inside an opener after a letter would keep a reader from
         // taking it as an opener: it goes before the opener.
-        std::size_t lead = 0;
-        while (lead < word.size()) {
-            const SizedCodePoint c = code_point_at(word, lead);
+        std::size_t lead = from;
+        while (lead < to) {
+            const SizedCodePoint c = code_point_at(content, lead);
             if (flank_of(c.value) == Flank::other) {
                 break;
             }
             lead += c.length;
         }
-        if (lead < word.size()) {
-            append_word(word.substr(0, lead));
+        if (lead < to) {
+            append_word(content, from, lead, true);
             at_segment_start = false;
-            word.remove_prefix(lead);
+            from = lead;
             next = Flank::other;
         }
     }
     write_openers(next);
-    append_word(word);
+    append_word(content, from, to, true);
     at_segment_start = false;
 }
 
@@ -113,7 +234,7 @@ void GfmWriter::State::write_text(std::string_view content) {
             while (end < content.size() && !is_html_space(content[end])) {
                 ++end;
             }
-            write_word(content.substr(i, end - i));
+            write_word(content, i, end);
             i = end;
             continue;
         }
@@ -125,20 +246,23 @@ void GfmWriter::State::write_text(std::string_view content) {
         }
         pending_space = false;
         at_segment_start = false;
-        const std::uint8_t escaped = escaped_bytes();
+        const std::uint8_t wanted = escaped_bytes() | LOOKED_AT | WHITE_SPACE;
         std::size_t run = i;
-        while ((i = find_text_byte(content, i, escaped | WHITE_SPACE)) < content.size()) {
+        std::size_t earliest = i;
+        while ((i = find_text_byte(content, i, wanted)) < content.size()) {
             const char c = content[i];
             if (!is_html_space(c)) {
-                out.append(content.substr(run, i - run));
-                out += '\\';
-                run = i;
-            } else if (c != ' ' || i + 1 == content.size() || is_html_space(content[i + 1])) {
+                i = settle_text_byte(content, i, run, earliest, true);
+                continue;
+            }
+            if (c != ' ' || i + 1 == content.size() || is_html_space(content[i + 1])) {
                 break;
             }
             ++i;
         }
-        out.append(content.substr(run, i - run));
+        if (run < i) {
+            out.append(content.substr(run, i - run));
+        }
     }
 }
 

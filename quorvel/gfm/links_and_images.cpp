@@ -23,7 +23,7 @@ void GfmWriter::State::start_image(Attributes attributes) {
     out += "![";
     at_line_start = false;
     append_collapsed(attribute(attributes, "alt").value_or(""),
-                     [&](std::string_view word) { append_word(word); });
+                     [&](std::string_view word) { append_word(word, 0, word.size(), false); });
     out += "](";
     append_destination(out, address);
     append_title(out, attribute(attributes, "title").value_or(""));

@@ -68,20 +68,26 @@ void append_collapsed(std::string_view text, Append&& append) {
 // written as they are, nearly all of them, from those that need a closer look.
 enum TextByte : std::uint8_t {
     // Would start markup anywhere in text: backslash, emphasis and strikethrough delimiters,
-    // link brackets, HTML and entity starts, code span backticks.
+    // link brackets, HTML starts, code span backticks, formula dollars.
     ESCAPED = 1 << 0,
-    // Would end the text of a heading: '#'.
+    // May end the text of a heading: '#'.
     ESCAPED_IN_HEADING = 1 << 1,
     WHITE_SPACE = 1 << 2,
     // Would be read as markup in the HTML written into Markdown: & < > and the quote that ends
     // an attribute value.
     HTML_ESCAPED = 1 << 3,
+    // Markup or not by the bytes around it: '_' (not inside a word), '&' (where a character
+    // reference follows); or part of an address a reader links by itself: ':', '.', '@'.
+    LOOKED_AT = 1 << 4,
 };
 
 constexpr std::array<std::uint8_t, 256> TEXT_BYTES = [] {
     std::array<std::uint8_t, 256> classes{};
-    for (const unsigned char c : std::string_view("\\*_[]<&`~")) {
+    for (const unsigned char c : std::string_view("\\*[]<`~$")) {
         classes[c] |= ESCAPED;
+    }
+    for (const unsigned char c : std::string_view("_&:.@")) {
+        classes[c] |= LOOKED_AT;
     }
     classes['#'] |= ESCAPED_IN_HEADING;
     for (const unsigned char c : std::string_view(" \t\n\r\f")) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "attributes.hpp"
+#include "bare_addresses.hpp"
 #include "element_kinds.hpp"
 #include "frame_stack.hpp"
 #include "markdown_chars.hpp"
@@ -250,8 +251,13 @@ struct GfmWriter::State {
     // Text (inline_text.cpp).
     // The classes of TEXT_BYTES escaped in the text being written.
     std::uint8_t escaped_bytes() const;
-    void append_word(std::string_view word);
-    void write_word(std::string_view word);
+    bool needs_escape(std::string_view content, std::size_t at) const;
+    bool links_addresses() const;
+    void append_address(std::string_view address, gfm::AddressKind kind);
+    std::size_t settle_text_byte(std::string_view content, std::size_t at, std::size_t& run,
+                                 std::size_t& earliest, bool addresses);
+    void append_word(std::string_view content, std::size_t from, std::size_t to, bool addresses);
+    void write_word(std::string_view content, std::size_t from, std::size_t to);
     bool first_pending_is_delimited() const;
     bool plain_text_follows() const;
     void write_text(std::string_view content);

@@ -134,6 +134,9 @@ class Generator {
 
     Piece inline_item(int depth, unsigned open, bool in_link) {
         const int kind = depth >= 3 ? 0 : between(0, 9);
+        if (kind <= 3 && !in_link && chance(10)) {
+            return address();
+        }
         if (kind <= 3) {
             const std::string w = word();
             return {escape_html(w), w};
@@ -192,6 +195,28 @@ class Generator {
         }
         codes.tree = code_tree(text);
         return codes;
+    }
+
+    // An address standing in text, which a GitHub reader links by itself, at times with the
+    // end of a sentence after it.
+    Piece address() {
+        struct Address {
+            const char* text;
+            const char* url;
+        };
+        static constexpr Address ADDRESSES[] = {
+            {"http://x.org/a_b", "http://x.org/a_b"},
+            {"https://x.org/p?q=1&r=$2#f_g", "https://x.org/p?q=1&r=$2#f_g"},
+            {"ftp://x.org/*a*/[b]", "ftp://x.org/*a*/[b]"},
+            {"http://x.org/f_(1)", "http://x.org/f_(1)"},
+            {"www.x.org/a_b", "http://www.x.org/a_b"},
+            {"a_b.c@x-y.org", "mailto:a_b.c@x-y.org"},
+        };
+        static constexpr const char* AFTER[] = {"", "", ".", ",", ")", "!"};
+        const Address& a = pick(ADDRESSES);
+        const std::string after = pick(AFTER);
+        return {escape_html(std::string(a.text) + after),
+                "a[" + std::string(a.url) + "](" + a.text + ")" + after};
     }
 
     // A code as the reader's tree writes it, its backticks and backslashes escaped.

@@ -166,7 +166,7 @@ std::string read_back(std::string_view markdown) {
     cmark_gfm_core_extensions_ensure_registered();
     const std::unique_ptr<cmark_parser, ParserFree> parser(
         cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_UNSAFE));
-    for (const char* name : {"table", "strikethrough"}) {
+    for (const char* name : {"table", "strikethrough", "autolink"}) {
         cmark_parser_attach_syntax_extension(parser.get(), cmark_find_syntax_extension(name));
     }
     cmark_parser_feed(parser.get(), markdown.data(), markdown.size());

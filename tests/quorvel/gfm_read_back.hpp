@@ -1,5 +1,5 @@
-// Markdown as a CommonMark + GFM reader (cmark-gfm, with the table and strikethrough
-// extensions) understands it, written as a compact tree that tests compare:
+// Markdown as a CommonMark + GFM reader (cmark-gfm, with the table, strikethrough and autolink
+// extensions, as GitHub reads it) understands it, written as a compact tree that tests compare:
 //   blocks:  h2(...) p(...) ul(...) ol3(...) li(...) q(...) hr code[lang](...) html(...)
 //            table[r,c,l,-](tr(td(...)...)...)
 //   inlines: text as is, **(...) *(...) ~(...) `code` a[url|title](...) img[url|title](alt)

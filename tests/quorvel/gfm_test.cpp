@@ -330,6 +330,61 @@ const Case TEXT[] = {
      "p(a**(a[u](l))b)"},
 };
 
+// Addresses in text, which a GitHub reader links by itself: read back as links to the very
+// address, with nothing of the text around them taken in.
+const Case BARE_ADDRESSES[] = {
+    {"address with underscores", "<p>see http://example.com/a_b_c.html</p>",
+     "p(see a[http://example.com/a_b_c.html](http://example.com/a_b_c.html))"},
+    {"markup characters inside an address", "<p>https://x.org/*a*/[b]/`c`~d~?q=1&amp;r=$2#f_g</p>",
+     "p(a[https://x.org/*a*/[b]/`c`~d~?q=1&r=$2#f_g](https://x.org/*a*/[b]/`c`~d~?q=1&r=$2#f_g))"},
+    {"sentence punctuation and an unbalanced parenthesis left out",
+     "<p>(see http://x.org/a_(b)). Or http://x.org/c_d, or ftp://x.org/e_f!</p>",
+     "p((see a[http://x.org/a_(b)](http://x.org/a_(b))). Or a[http://x.org/c_d](http://x.org/c_d), "
+     "or a[ftp://x.org/e_f](ftp://x.org/e_f)!)"},
+    {"www host", "<p>at www.x.org/a_b_c.</p>", "p(at a[http://www.x.org/a_b_c](www.x.org/a_b_c).)"},
+    {"e-mail addresses", "<p>mail a_b.c@x-y.org. or <b>d_e@x.org</b></p>",
+     "p(mail a[mailto:a_b.c@x-y.org](a_b.c@x-y.org). or **(a[mailto:d_e@x.org](d_e@x.org)))"},
+    {"address in a heading and a cell",
+     "<h2>http://x.org/a_b</h2><table><tr><td>www.x.org/c_d</td></tr></table>",
+     "h2(a[http://x.org/a_b](http://x.org/a_b)) table[-](tr(td(a[http://www.x.org/c_d](www.x.org/"
+     "c_d))))"},
+    {"no link inside a link's text", "<p><a href=\"u\">see http://x.org/a_b</a></p>",
+     "p(a[u](see http://x.org/a_b))"},
+    {"what only looks like an address stays text", "<p>xhttp://a_b http:// a@b x:y_z</p>",
+     "p(xhttp://a_b http:// a@b x:y_z)"},
+    // Linked by this reader and not by others: its text is the address either way.
+    {"an underscore in an e-mail host", "<p>a@b_c.org</p>", "p(a[mailto:a@b_c.org](a@b_c.org))"},
+};
+
+// Characters escaped only where a reader would otherwise see something else.
+const Case NEEDED_ESCAPES[] = {
+    {"dollars that could make a formula", "<p>Set PATH to $HOME/bin:$PATH, $5 and $$x$$</p>",
+     "p(Set PATH to $HOME/bin:$PATH, $5 and $$x$$)"},
+    {"underscores inside words and beside punctuation",
+     "<p>snake_case_name _a_ b_ _c 中_文 a_。 x__y</p>",
+     "p(snake_case_name _a_ b_ _c 中_文 a_。 x__y)"},
+    {"ampersands, and what would be a character reference",
+     "<p>AT&amp;T C &amp; C++ &amp;amp; &amp;#35; &amp;x</p>", "p(AT&T C & C++ &amp; &#35; &x)"},
+    {"an ampersand whose name goes on in the next text",
+     "<p>&amp;<span>amp;</span> &amp;<b>amp;</b></p>", "p(&amp; &**(amp;))"},
+    {"hashes in a heading", "<h2>C# &amp; C++ #</h2><h3>#1 ## x</h3><h4>a <i>#</i></h4>",
+     "h2(C# & C++ #) h3(#1 ## x) h4(a *(#))"},
+    {"hashes at the start of a line", "<p># a</p><p>#tag</p><p>##</p><p>x<br>### y</p>",
+     "p(# a) p(#tag) p(##) p(xbr### y)"},
+};
+
+// Line breaks in a row: a paragraph break, as a reader sees the gap.
+const Case LINE_BREAKS[] = {
+    {"two breaks part paragraphs", "<p>a<br><br>b</p>", "p(a) p(b)"},
+    {"three breaks and white space between", "<p>a<br> <br>\n<br>b<br>c</p>", "p(a) p(bbrc)"},
+    {"emphasis goes on in the next paragraph", "<p><b>a<br><br>b</b></p>", "p(**(a)) p(**(b))"},
+    {"in a list item", "<ul><li>a<br><br>b</li></ul>", "ul(li(p(a) p(b)))"},
+    {"in a quote before an image", "<blockquote>a<br><br><img src=\"i.png\"></blockquote>",
+     "q(p(a) p(img[i.png]()))"},
+    {"a cell keeps its breaks", "<table><tr><td>a<br><br>b</td></tr></table>",
+     "table[-](tr(td(a<br><br>b)))"},
+};
+
 const Case DROPPED[] = {
     {"script style comments hidden",
      "<p>a<script>x()</script><style>p{}</style><!-- c --><span hidden>h</span>"
@@ -374,6 +429,9 @@ INSTANTIATE_TEST_SUITE_P(AdjacentEmphasis, GfmCases, testing::ValuesIn(ADJACENT_
                          name_by_index);
 INSTANTIATE_TEST_SUITE_P(Inlines, GfmCases, testing::ValuesIn(INLINES), name_by_index);
 INSTANTIATE_TEST_SUITE_P(Text, GfmCases, testing::ValuesIn(TEXT), name_by_index);
+INSTANTIATE_TEST_SUITE_P(BareAddresses, GfmCases, testing::ValuesIn(BARE_ADDRESSES), name_by_index);
+INSTANTIATE_TEST_SUITE_P(NeededEscapes, GfmCases, testing::ValuesIn(NEEDED_ESCAPES), name_by_index);
+INSTANTIATE_TEST_SUITE_P(LineBreaks, GfmCases, testing::ValuesIn(LINE_BREAKS), name_by_index);
 INSTANTIATE_TEST_SUITE_P(Dropped, GfmCases, testing::ValuesIn(DROPPED), name_by_index);
 INSTANTIATE_TEST_SUITE_P(Math, GfmCases, testing::ValuesIn(MATH), name_by_index);
 
@@ -404,6 +462,15 @@ const Exact EXACT[] = {
      "</figure>",
      "````md\n```\n````\n"},
     {"nothing at all for an empty document", "<div> </div>", ""},
+    // The tree cannot show an escape that changes nothing: the Markdown itself must not hold it.
+    {"no escape where a reader sees the character anyway",
+     "<h2>C# &amp; C++</h2><p>snake_case_name AT&amp;T #tag x.y:z a@b</p>",
+     "## C# & C++\n\nsnake_case_name AT&T #tag x.y:z a@b\n"},
+    {"escapes where a reader would see markup", "<h2>C #</h2><p>_a_ $x$ &amp;amp; #</p><p>##</p>",
+     "## C \\#\n\n\\_a\\_ \\$x\\$ \\&amp; #\n\n\\##\n"},
+    {"addresses written without escapes inside", "<p>http://x.org/a_b. www.x.org/c_d a_b@x.org</p>",
+     "<http://x.org/a_b>. [www.x.org/c\\_d](http://www.x.org/c_d) <a_b@x.org>\n"},
+    {"no line holds a lone backslash", "<p>a<br><br>b<br>c</p>", "a\n\nb\\\nc\n"},
     {"no line wrapping",
      "<p>aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm "
      "nnnn oooo pppp qqqq rrrr</p>",
