@@ -45,6 +45,12 @@ constexpr std::string_view CODE_LINE_CLASSES[] = {
 
 static_assert(std::is_sorted(std::begin(CODE_LINE_CLASSES), std::end(CODE_LINE_CLASSES)));
 
+// The attributes in which lazy-loading scripts keep an image's address, and its source set,
+// in the order they are looked at.
+constexpr std::string_view LAZY_SOURCES[] = {"data-lazy-src", "data-src", "data-original",
+                                             "data-actualsrc"};
+constexpr std::string_view LAZY_SOURCE_SETS[] = {"data-lazy-srcset", "data-srcset"};
+
 // Calls `each` for every class name in a class attribute until it returns true.
 template <typename Each>
 bool any_class(std::string_view classes, Each&& each) {
@@ -237,23 +243,83 @@ std::size_t number_attribute(Attributes attributes, std::string_view name, std::
     return error == std::errc() ? std::min(number, largest) : fallback;
 }
 
-std::string_view image_source(Attributes attributes) {
-    const std::string_view src = attribute(attributes, "src").value_or("");
-    const bool placeholder = trimmed(src).empty() || src.starts_with("data:") ||
+std::string_view largest_candidate(std::string_view source_set) {
+    std::string_view best;
+    double best_size = -1;
+    std::size_t at = 0;
+    while (at < source_set.size()) {
+        while (at < source_set.size() && (is_html_space(source_set[at]) || source_set[at] == ',')) {
+            ++at;
+        }
+        const std::size_t url_start = at;
+        while (at < source_set.size() && !is_html_space(source_set[at])) {
+            ++at;
+        }
+        std::string_view url = source_set.substr(url_start, at - url_start);
+        // A comma right after the address ends the candidate without a descriptor.
+        const bool described = !url.ends_with(',');
+        while (url.ends_with(',')) {
+            url.remove_suffix(1);
+        }
+        double size = 1;  // "1x" where no descriptor is given
+        if (described) {
+            const std::size_t end = std::min(source_set.find(',', at), source_set.size());
+            const std::string_view descriptor = trimmed(source_set.substr(at, end - at));
+            at = end;
+            if (descriptor.ends_with('w') || descriptor.ends_with('x')) {
+                const auto [rest, error] = std::from_chars(
+                    descriptor.data(), descriptor.data() + descriptor.size() - 1, size);
+                if (error != std::errc() || rest != descriptor.data() + descriptor.size() - 1) {
+                    size = 1;
+                }
+            }
+        }
+        if (!url.empty() && !url.starts_with("data:") && size > best_size) {
+            best = url;
+            best_size = size;
+        }
+    }
+    return best;
+}
+
+ImageChoice choose_image_source(Attributes attributes) {
+    // What a page's script puts in place of src: it names the image shown even where src
+    // names another, a spinner or a low-resolution preview.
+    for (const std::string_view lazy : LAZY_SOURCES) {
+        if (const auto value = attribute(attributes, lazy)) {
+            const std::string_view address = trimmed(*value);
+            if (!address.empty() && !address.starts_with("data:")) {
+                return {address, false};
+            }
+        }
+    }
+    for (const std::string_view lazy : LAZY_SOURCE_SETS) {
+        if (const auto value = attribute(attributes, lazy)) {
+            if (const std::string_view address = largest_candidate(*value); !address.empty()) {
+                return {address, false};
+            }
+        }
+    }
+    const std::string_view src = trimmed(attribute(attributes, "src").value_or(""));
+    const bool placeholder = src.empty() || src.starts_with("data:") ||
                              src.find("placeholder") != std::string_view::npos ||
                              src.find("blank.gif") != std::string_view::npos ||
                              src.find("lazy") != std::string_view::npos;
     if (!placeholder) {
-        return trimmed(src);
+        return {src, false};
     }
-    for (const std::string_view lazy : {"data-src", "data-original", "data-actualsrc"}) {
-        if (const auto value = attribute(attributes, lazy); value && !trimmed(*value).empty()) {
-            return trimmed(*value);
+    if (const auto set = attribute(attributes, "srcset")) {
+        if (const std::string_view address = largest_candidate(*set); !address.empty()) {
+            return {address, false};
         }
     }
-    // With no lazy attribute to go by, what src names is the only image there is, even when its
+    // With nothing else to go by, what src names is the only image there is, even when its
     // address merely looks like a placeholder's ("lazyload.png").
-    return trimmed(src);
+    return {src, true};
+}
+
+std::string_view image_source(Attributes attributes) {
+    return choose_image_source(attributes).address;
 }
 
 }  // namespace quorvel::gfm

@@ -59,4 +59,16 @@ Alignment alignment_of(Attributes attributes);
 std::size_t number_attribute(Attributes attributes, std::string_view name, std::size_t fallback,
                              std::size_t largest);
 
+// The address of the largest image of a `srcset` ("a.jpg 480w, b.jpg 960w" or "a.jpg, b.jpg
+// 2x"), by width or pixel density; empty when it names none but inline data.
+std::string_view largest_candidate(std::string_view source_set);
+
+// The image an <img> stands for (see image_source), and whether that is only what a missing,
+// inline or placeholder src gives: a <source> of the <picture> around it then names the image.
+struct ImageChoice {
+    std::string_view address;
+    bool placeholder;
+};
+ImageChoice choose_image_source(Attributes attributes);
+
 }  // namespace quorvel::gfm

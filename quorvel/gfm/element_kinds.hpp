@@ -29,8 +29,11 @@ enum class ElementKind : std::uint8_t {
     strong,
     strikethrough,
     kept_inline_html,  // sup, sub, kbd: written as HTML tags around converted content
+    picture,           // its sources name the image where its <img> names only a placeholder
+    picture_source,    // <source>
     table,
     table_head,
+    table_foot,  // written after the body's rows, wherever the page has it
     table_row,
     table_cell,
     table_caption,
@@ -89,11 +92,13 @@ inline constexpr std::pair<std::string_view, ElementKind> ELEMENT_KINDS[] = {
     {"object", ElementKind::dropped},
     {"ol", ElementKind::ordered_list},
     {"p", ElementKind::paragraph},
+    {"picture", ElementKind::picture},
     {"pre", ElementKind::preformatted},
     {"s", ElementKind::strikethrough},
     {"script", ElementKind::script},
     {"section", ElementKind::block},
     {"select", ElementKind::dropped},
+    {"source", ElementKind::picture_source},
     {"strike", ElementKind::strikethrough},
     {"strong", ElementKind::strong},
     {"style", ElementKind::dropped},
@@ -105,6 +110,7 @@ inline constexpr std::pair<std::string_view, ElementKind> ELEMENT_KINDS[] = {
     {"td", ElementKind::table_cell},
     {"template", ElementKind::dropped},
     {"textarea", ElementKind::dropped},
+    {"tfoot", ElementKind::table_foot},
     {"th", ElementKind::table_cell},
     {"thead", ElementKind::table_head},
     {"title", ElementKind::dropped},

@@ -11,7 +11,18 @@ namespace quorvel {
 
 using namespace gfm;
 
+// Writes the text gathered since the last element started or ended. A parser may hand over
+// one text in pieces (libxml2 ends one at each character reference), and whether a character
+// needs an escape, or an address goes on, depends on the text on both sides of it.
+void GfmWriter::State::flush_text() {
+    if (!pending_text.empty()) {
+        write_text(pending_text);
+        pending_text.clear();
+    }
+}
+
 void GfmWriter::State::start(std::string_view name, Attributes attributes) {
+    flush_text();
     if (skipped_depth > 0) {
         ++skipped_depth;
         return;
@@ -148,6 +159,21 @@ void GfmWriter::State::start(std::string_view name, Attributes attributes) {
         case ElementKind::image:
             start_image(attributes);
             break;
+        case ElementKind::picture:
+            ++pictures;
+            picture_source.clear();
+            flags |= ENDS_PICTURE;
+            break;
+        case ElementKind::picture_source:
+            if (pictures > 0 && picture_source.empty()) {
+                for (const std::string_view set : {"data-srcset", "srcset"}) {
+                    picture_source = largest_candidate(attribute(attributes, set).value_or(""));
+                    if (!picture_source.empty()) {
+                        break;
+                    }
+                }
+            }
+            break;
         case ElementKind::link:
             start_link(attributes, flags);
             break;
@@ -176,6 +202,12 @@ void GfmWriter::State::start(std::string_view name, Attributes attributes) {
             start_table(attributes, flags);
             break;
         case ElementKind::table_head:
+            break;
+        case ElementKind::table_foot:
+            if (takes_table_parts() && table.foot_begin == SIZE_MAX) {
+                table.foot_begin = table.rows.size();
+                flags |= ENDS_TABLE_FOOT;
+            }
             break;
         case ElementKind::table_row:
             if (takes_table_parts()) {
@@ -207,6 +239,7 @@ void GfmWriter::State::start(std::string_view name, Attributes attributes) {
 }
 
 void GfmWriter::State::end(std::string_view name) {
+    flush_text();
     if (skipped_depth > 0) {
         --skipped_depth;
         return;
@@ -287,6 +320,13 @@ void GfmWriter::State::end(std::string_view name) {
     if (flags & POPS_LIST) {
         end_list();
     }
+    if (flags & ENDS_PICTURE) {
+        --pictures;
+        picture_source.clear();
+    }
+    if (flags & ENDS_TABLE_FOOT) {
+        table.foot_end = table.rows.size();
+    }
     if (flags & ENDS_NESTED_TABLE) {
         --table.nested;
     }
@@ -321,10 +361,11 @@ void GfmWriter::State::text(std::string_view content, TextKind kind) {
         code_text += content;
         return;
     }
-    write_text(content);
+    pending_text += content;
 }
 
 std::string GfmWriter::State::finish() {
+    flush_text();
     while (!frames.empty()) {
         end("");
     }

@@ -10,7 +10,9 @@ namespace quorvel {
 using namespace gfm;
 
 void GfmWriter::State::start_image(Attributes attributes) {
-    const std::string_view source = image_source(attributes);
+    const ImageChoice choice = choose_image_source(attributes);
+    const std::string_view source =
+        choice.placeholder && !picture_source.empty() ? picture_source : choice.address;
     if (source.empty() || !begin_markup()) {
         return;
     }

@@ -2,6 +2,8 @@
 // table written back as HTML where a table cannot hold it.
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "html_record.hpp"
 #include "writer_state.hpp"
@@ -27,6 +29,7 @@ void GfmWriter::State::start_table(Attributes attributes, std::uint32_t& flags) 
     table.cell_open = false;
     table.cells.clear();
     table.rows.clear();
+    table.foot_begin = table.foot_end = SIZE_MAX;
     table.caption_begin = table.caption_end = 0;
     table.in_highlight_figure = highlight_figures > 0;
     table.figure_language = table.in_highlight_figure ? highlight_language : std::string();
@@ -85,6 +88,32 @@ void GfmWriter::State::end_cell(bool caption) {
     }
 }
 
+// A browser shows the foot of a table below its body wherever the page puts it: its rows, and
+// their cells, go last.
+void GfmWriter::State::move_foot_last() {
+    std::vector<std::size_t>& rows = table.rows;
+    const std::size_t foot_end = std::min(table.foot_end, rows.size());
+    if (table.foot_begin >= foot_end || foot_end == rows.size()) {
+        return;
+    }
+    std::vector<TableCell>& cells = table.cells;
+    const std::size_t first_cell = rows[table.foot_begin];
+    const std::size_t end_cell = rows[foot_end];
+    std::rotate(cells.begin() + static_cast<std::ptrdiff_t>(first_cell),
+                cells.begin() + static_cast<std::ptrdiff_t>(end_cell), cells.end());
+    std::vector<std::size_t> foot(rows.begin() + static_cast<std::ptrdiff_t>(table.foot_begin),
+                                  rows.begin() + static_cast<std::ptrdiff_t>(foot_end));
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(table.foot_begin),
+               rows.begin() + static_cast<std::ptrdiff_t>(foot_end));
+    const std::size_t foot_cells = end_cell - first_cell;
+    for (std::size_t i = table.foot_begin; i < rows.size(); ++i) {
+        rows[i] -= foot_cells;
+    }
+    for (const std::size_t start : foot) {
+        rows.push_back(start - first_cell + cells.size() - foot_cells);
+    }
+}
+
 void GfmWriter::State::end_table() {
     table.open = false;
     append_end_tag(record, "table");
@@ -101,6 +130,7 @@ void GfmWriter::State::end_table() {
                            table.caption_end - table.caption_begin);
         end_segment();
     }
+    move_foot_last();
     // Rows without cells have no place in the table.
     table.rows.erase(std::unique(table.rows.begin(), table.rows.end()), table.rows.end());
     while (!table.rows.empty() && table.rows.back() == table.cells.size()) {

@@ -46,6 +46,8 @@ enum FrameFlag : std::uint32_t {
     ENDS_LINE_ELEMENT = 1 << 17,      // one line of a code block: a code, or a span named a line
     ENDS_CODE_CELL = 1 << 18,         // the cell of a code table that holds the code
     ENDS_HIGHLIGHT_FIGURE = 1 << 19,  // a figure that names the language of the code it holds
+    ENDS_TABLE_FOOT = 1 << 20,        // the foot of the table being written
+    ENDS_PICTURE = 1 << 21,
 };
 
 enum class SpanKind : std::uint8_t { emphasis, strong, strikethrough, link, kept_html };
@@ -124,6 +126,9 @@ struct GfmWriter::State {
     std::string span_texts;
     std::array<std::size_t, 5> active_spans{};
 
+    // Text not yet written: the pieces of one text the parser hands over one by one.
+    std::string pending_text;
+
     // Block layout.
     bool need_blank = false;  // a block ended: the next is separated by a blank line
     bool tight = false;       // except for the first block of a list item
@@ -178,6 +183,10 @@ struct GfmWriter::State {
     // a reader takes.
     std::vector<std::uint32_t> inline_code_run_lengths;
 
+    // The <picture> elements open, and the image the first <source> of the innermost names.
+    std::size_t pictures = 0;
+    std::string picture_source;
+
     // Formulas.
     bool in_math = false;
     bool capturing_tex = false;
@@ -194,6 +203,9 @@ struct GfmWriter::State {
         bool cell_open = false;
         std::vector<gfm::TableCell> cells;
         std::vector<std::size_t> rows;
+        // The rows of its foot, as indices of `rows`; none while foot_begin is SIZE_MAX.
+        std::size_t foot_begin = SIZE_MAX;
+        std::size_t foot_end = SIZE_MAX;
         std::size_t caption_begin = 0;
         std::size_t caption_end = 0;
         // A code block that a highlighter laid out as a table: a cell of line numbers beside a
@@ -291,6 +303,7 @@ struct GfmWriter::State {
     void start_cell(gfm::Attributes attributes, bool caption, std::uint32_t& flags);
     void end_cell(bool caption);
     void end_table();
+    void move_foot_last();
     bool takes_table_parts() const;
 
     // Code laid out as a table (code_tables.cpp).
@@ -309,6 +322,7 @@ struct GfmWriter::State {
     void end_details();
 
     // Events (gfm_writer.cpp).
+    void flush_text();
     void start(std::string_view name, gfm::Attributes attributes);
     void end(std::string_view name);
     void text(std::string_view content, TextKind kind);

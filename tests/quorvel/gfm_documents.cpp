@@ -172,6 +172,19 @@ class Generator {
             static constexpr const char* SOURCES[] = {"i.png", "/a/b c.jpg", "x(1).gif"};
             const std::string src = pick(SOURCES);
             const std::string alt = chance(50) ? word() : "";
+            if (chance(30)) {
+                // A placeholder in src, the image in a source set: its largest candidate.
+                static constexpr const char* SETS[][2] = {
+                    {"s.jpg 480w, l.jpg 1200w, m.jpg 800w", "l.jpg"},
+                    {"a.png, c.png 3x, b.png 2x", "c.png"},
+                    {"data:image/png;base64,AA 9x, y,2.jpg 2x", "y,2.jpg"},
+                };
+                const auto& set = SETS[between(0, 2)];
+                const char* attribute = chance(50) ? "srcset" : "data-srcset";
+                return {std::string("<img src=\"data:image/gif;base64,R0\" ") + attribute + "=\"" +
+                            set[0] + "\" alt=\"" + escape_html(alt) + "\">",
+                        "img[" + std::string(set[1]) + "](" + alt + ")"};
+            }
             return {"<img src=\"" + escape_html(src) + "\" alt=\"" + escape_html(alt) + "\">",
                     "img[" + src + "](" + alt + ")"};
         }
@@ -317,17 +330,32 @@ class Generator {
             t.tree += c > 0 ? ",-" : "-";
         }
         t.tree += "](";
+        // At times the last row is the table's foot, which the page puts before its body.
+        const bool foot_first = rows > 1 && chance(25);
+        std::string foot;
         for (int r = 0; r < rows; ++r) {
-            t.html += "<tr>";
+            std::string row = "<tr>";
             t.tree += r > 0 ? " tr(" : "tr(";
             for (int c = 0; c < columns; ++c) {
                 const char* tag = r == 0 ? "th" : "td";
                 const Piece inner = inlines(0, 0, false, true, "<br>");
-                t.html += std::string("<") + tag + ">" + inner.html + "</" + tag + ">";
+                row += std::string("<") + tag + ">" + inner.html + "</" + tag + ">";
                 t.tree += (c > 0 ? " td(" : "td(") + inner.tree + ")";
             }
-            t.html += "</tr>";
+            row += "</tr>";
             t.tree += ")";
+            if (foot_first && r == 0) {
+                t.html += "<thead>" + row + "</thead>";
+            } else if (foot_first && r == rows - 1) {
+                foot = "<tfoot>" + row + "</tfoot>";
+            } else {
+                t.html += row;
+            }
+        }
+        if (foot_first) {
+            const std::size_t body_start = t.html.find("</thead>") + 8;
+            t.html.insert(body_start, foot + "<tbody>");
+            t.html += "</tbody>";
         }
         t.html += "</table>";
         t.tree += ")";

@@ -76,6 +76,20 @@ const Case TABLES[] = {
     {"a gutter only counts before the code",
      "<table><tr><td class=\"code\"><pre>a</pre></td><td class=\"gutter\">1</td></tr></table>",
      "table[-,-](tr(td(`a`) td(1)))"},
+    {"a foot before the body goes last",
+     "<table><thead><tr><th>h</th></tr></thead><tfoot><tr><td>f1</td></tr><tr><td>f2</td></tr>"
+     "</tfoot><tbody><tr><td>b1</td></tr><tr><td>b2</td></tr></tbody></table>",
+     "table[-](tr(td(h)) tr(td(b1)) tr(td(b2)) tr(td(f1)) tr(td(f2)))"},
+    {"a foot first without a head: the body's first row heads the table",
+     "<table><tfoot><tr><td>f</td><td>g</td></tr></tfoot><tbody><tr><td>a</td></tr>"
+     "<tr><td>b</td><td>c</td></tr></tbody></table>",
+     "table[-,-](tr(td(a) td()) tr(td(b) td(c)) tr(td(f) td(g)))"},
+    {"a foot already last, and one of a nested table, stay where they are",
+     "<table><tr><td>a</td></tr><tfoot><tr><td>f</td></tr></tfoot></table>"
+     "<table><tr><td><table><tfoot><tr><td>x</td></tr></tfoot><tr><td>y</td></tr></table>"
+     "</td></tr></table>",
+     "table[-](tr(td(a)) tr(td(f))) html(<table><tr><td><table><tfoot><tr><td>x</td></tr>"
+     "</tfoot><tr><td>y</td></tr></table></td></tr></table>)"},
     {"table in a list item", "<ul><li>x<table><tr><td>a</td></tr></table></li></ul>",
      "ul(li(p(x) table[-](tr(td(a)))))"},
 };
@@ -311,6 +325,32 @@ const Case INLINES[] = {
      "<blockquote><a href=\"u\"><code>.]:。</code></a></blockquote>", "q(p(a[u](`.]:。`)))"},
 };
 
+// The image a reader of the page sees, where scripts load it late or the page offers several.
+const Case LAZY_IMAGES[] = {
+    {"WordPress's data-lazy-src",
+     "<img src=\"data:image/svg+xml,%3Csvg%3E\" data-lazy-src=\"a.jpg\">", "p(img[a.jpg]())"},
+    {"a lazy address wins over a src that looks real",
+     "<img src=\"/img/loading.gif\" data-original=\"real.jpg\">"
+     "<img src=\"small.jpg\" data-src=\"large.jpg\">",
+     "p(img[real.jpg]()img[large.jpg]())"},
+    {"largest of a lazy source set, by width",
+     "<img src=\"data:image/gif;base64,R0\" data-srcset=\"s.jpg 480w, l.jpg 1200w, m.jpg 800w\">",
+     "p(img[l.jpg]())"},
+    {"largest of srcset behind a placeholder, by density",
+     "<img src=\"data:image/gif;base64,R0\" srcset=\"a.jpg, c.jpg 3x, b.jpg 2x\">",
+     "p(img[c.jpg]())"},
+    {"a real src wins over srcset", "<img src=\"a.jpg\" srcset=\"b.jpg 2x\">", "p(img[a.jpg]())"},
+    {"inline data candidates and commas in addresses",
+     "<img srcset=\"data:image/png;base64,AA 9x,x,1.jpg 100w, y,2.jpg 200w\">",
+     "p(img[y,2.jpg]())"},
+    {"a picture's source behind a placeholder img",
+     "<picture><source type=\"image/webp\" data-srcset=\"p.webp 1x, q.webp 2x\">"
+     "<source srcset=\"r.jpg\"><img src=\"data:image/gif;base64,R0\"></picture>"
+     "<picture><source srcset=\"s.jpg\"><img src=\"t.jpg\"></picture>"
+     "<img src=\"data:image/gif;base64,R0\" alt=\"none\">",
+     "p(img[q.webp]()img[t.jpg]()img[data:image/gif;base64,R0](none))"},
+};
+
 const Case TEXT[] = {
     {"white space collapsed, entities decoded", "<p>  a \n\t b&nbsp;c &amp; &lt;d&gt; &#x4e2d;</p>",
      "p(a b\xC2\xA0"
@@ -428,6 +468,7 @@ INSTANTIATE_TEST_SUITE_P(AdjacentCodes, GfmCases, testing::ValuesIn(ADJACENT_COD
 INSTANTIATE_TEST_SUITE_P(AdjacentEmphasis, GfmCases, testing::ValuesIn(ADJACENT_EMPHASIS),
                          name_by_index);
 INSTANTIATE_TEST_SUITE_P(Inlines, GfmCases, testing::ValuesIn(INLINES), name_by_index);
+INSTANTIATE_TEST_SUITE_P(LazyImages, GfmCases, testing::ValuesIn(LAZY_IMAGES), name_by_index);
 INSTANTIATE_TEST_SUITE_P(Text, GfmCases, testing::ValuesIn(TEXT), name_by_index);
 INSTANTIATE_TEST_SUITE_P(BareAddresses, GfmCases, testing::ValuesIn(BARE_ADDRESSES), name_by_index);
 INSTANTIATE_TEST_SUITE_P(NeededEscapes, GfmCases, testing::ValuesIn(NEEDED_ESCAPES), name_by_index);
@@ -530,6 +571,31 @@ TEST(Gfm, ImageAddressesReplacedByTheCaller) {
     EXPECT_EQ(read_back(quorvel::to_gfm("<img src=\"/a/one.png\" alt=\"1\"><img src=\"kept.png\">",
                                         options)),
               "p(img[images/one.png](1)img[https://x.org/kept.png]())");
+}
+
+// libxml2 hands a text over in pieces, one ending at each character reference: the escapes and
+// the addresses are those of the text as one.
+TEST(Gfm, TextInPiecesWrittenAsTheWholeText) {
+    const std::string_view pieces[] = {
+        "see https://x.org/?a=1", "&", "b=2 AT", "&", "T a_", "b &", "amp;"};
+    quorvel::GfmWriter in_pieces;
+    quorvel::GfmWriter whole;
+    std::string text;
+    for (quorvel::GfmWriter* writer : {&in_pieces, &whole}) {
+        writer->start_element("p", {});
+    }
+    for (const std::string_view piece : pieces) {
+        in_pieces.text(piece, quorvel::TextKind::decoded);
+        text += piece;
+    }
+    whole.text(text, quorvel::TextKind::decoded);
+    for (quorvel::GfmWriter* writer : {&in_pieces, &whole}) {
+        writer->end_element("p");
+    }
+    const std::string markdown = in_pieces.finish();
+    EXPECT_EQ(markdown, whole.finish());
+    EXPECT_EQ(read_back(markdown),
+              "p(see a[https://x.org/?a=1&b=2](https://x.org/?a=1&b=2) AT&T a_b &amp;)");
 }
 
 TEST(Gfm, RefusesInvalidUtf8LikeTheDefaultConverter) {

@@ -43,7 +43,7 @@ FAITHFUL_PARTS = [
      ["<abbr"]),
     (ZHIHU_FILE,
      ["```rust\nlet s1 = String::from(\"hello\");\nlet s2 = s1;\n```\n",
-      "![](https://pic4.zhimg.com/v2-1b2c3d4e_b.jpg)", "[The Rust Book](https://link.zhihu.com/"],
+      "![](https://pic4.zhimg.com/v2-1b2c3d4e_r.jpg)", "[The Rust Book](https://link.zhihu.com/"],
      [],
      ["<img", "<figure"]),
     (WECHAT_FILE,

@@ -11,9 +11,11 @@
 
 namespace quorvel::gfm {
 
-// The address of an image: a lazy-loading attribute (data-src, data-original, data-actualsrc)
-// wins over a `src` that is missing, inline data, or a placeholder; `src` itself when no lazy
-// attribute names anything; empty when the image names no address.
+// The address of an image: a lazy-loading attribute (data-lazy-src, data-src, data-original,
+// data-actualsrc) naming an image wins over `src`, then the largest candidate of data-srcset;
+// `src` where it names an image, else the largest candidate of `srcset` where `src` is missing,
+// inline data or a placeholder; `src` itself when nothing else names anything; empty when the
+// image names no address.
 std::string_view image_source(std::span<const HtmlAttribute> attributes);
 
 // `reference` resolved against `base` as a browser does; unchanged when `base` is empty or
