@@ -34,8 +34,8 @@ std::filesystem::path temporary_path(const std::filesystem::path& folder);
 bool has_temporary_stem(const std::filesystem::path& name);
 
 // How the first line holds the title: "#" and the title as they are, the form saved files have
-// always had, or an ATX heading ("# " and the title escaped where it would otherwise be read as
-// markup), for Markdown that promises CommonMark.
+// always had, or an ATX heading ("# " and the title, its white space collapsed and trimmed,
+// escaped where it would otherwise be read as markup), for Markdown that promises CommonMark.
 enum class TitleLine { plain, heading };
 
 // The preamble (front matter, say), the title line, and the Markdown, with each line feed

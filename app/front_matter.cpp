@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace clip2md {
 
@@ -128,6 +129,24 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+std::string single_line(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    bool space = false;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+            space = true;
+            continue;
+        }
+        if (space && !line.empty()) {
+            line += ' ';
+        }
+        space = false;
+        line += c;
+    }
+    return std::string(trimmed(line));
+}
+
 std::optional<std::string> publication_time(std::string_view text) {
     for (std::size_t at = 0; at < text.size(); ++at) {
         const std::string_view rest = text.substr(at);
@@ -151,7 +170,7 @@ std::string front_matter(const FrontMatterFields& fields) {
     const std::tm local = *std::localtime(&fields.saved);
     const std::tm utc = *std::gmtime(&fields.saved);
     std::string lines = "---\ntitle: ";
-    lines += yaml_quoted(fields.title);
+    lines += yaml_quoted(single_line(fields.title));
     lines += "\nsource: ";
     lines += yaml_quoted(fields.source);
     if (fields.author && !trimmed(*fields.author).empty()) {

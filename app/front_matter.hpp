@@ -29,14 +29,18 @@ struct FrontMatterFields {
 // text without the white space around it (ASCII, no-break and ideographic spaces).
 std::string_view trimmed(std::string_view text);
 
+// text on one line as a page shows it: runs of white space as one space, none around it (see
+// trimmed()).
+std::string single_line(std::string_view text);
+
 // The first date ("2020-08-10"), with its time when one follows ("2020-08-10 10:12" or with
 // seconds), in a text such as "于 2020-08-10 10:12:30 发布", as RFC 3339: "2020-08-10", or
 // "2020-08-10T10:12:30+08:00", since the sites show their times in China's standard time.
 // Nothing when the text holds no date.
 std::optional<std::string> publication_time(std::string_view text);
 
-// The lines "---", title, source, author and published (when the page gave them), saved (in
-// local time) and "---", each ending in "\n".
+// The lines "---", title (on one line, see single_line()), source, author and published (when the
+// page gave them), saved (in local time) and "---", each ending in "\n".
 std::string front_matter(const FrontMatterFields& fields);
 
 }  // namespace clip2md

@@ -122,9 +122,13 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
                                                          article.texts[0], article.texts[1]})
                                          : "";
         const TitleLine title_line = settings.gfm ? TitleLine::heading : TitleLine::plain;
+        // The heading shows the page's title whole, symbols and spaces too; the title line of the
+        // default form has always been the title as filtered for the file's name.
+        const std::string_view title_shown =
+            settings.gfm ? std::string_view(article.heading) : std::string_view(article.title);
         if (settings.markdown_to_stdout) {
             platform::write_out(
-                article_file_content(article.title, article.markdown, preamble, title_line));
+                article_file_content(title_shown, article.markdown, preamble, title_line));
             return true;
         }
         output.create();
@@ -132,10 +136,10 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
         if (images) {
             commit_article(
                 folder / utf8_path(article_file_name(stem)),
-                article_file_content(article.title, article.markdown, preamble, title_line),
+                article_file_content(title_shown, article.markdown, preamble, title_line),
                 folder / utf8_path(article_assets_name(stem)), images->staged());
         } else {
-            save_article(folder, stem, article.title, article.markdown, preamble, title_line);
+            save_article(folder, stem, title_shown, article.markdown, preamble, title_line);
         }
         output.keep();
         platform::write_out(ARTICLE_SAVED);

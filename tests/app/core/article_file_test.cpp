@@ -81,10 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
                     // Nothing left is an empty heading, not "# ".
                     HeadingCase{"", "#"}, HeadingCase{" \n ", "#"},
                     // A closing sequence would be dropped, an opening one would deepen the level.
-                    HeadingCase{"C #", "# C \\#"}, HeadingCase{"## x", "# \\#\\# x"},
+                    HeadingCase{"C #", "# C \\#"}, HeadingCase{"## x", "# \\## x"},
                     HeadingCase{"*a* [b] <c> \\", "# \\*a\\* \\[b\\] \\<c> \\\\"},
                     // A line break would end the heading: white space collapses as in HTML.
-                    HeadingCase{"a\n\tb", "# a b"}));
+                    HeadingCase{"a\n\tb", "# a b"},
+                    // The page's title whole, escaped only where a reader would see markup.
+                    HeadingCase{"\n  C++ 入门：Hello World! 你好（第1篇）\n ",
+                                "# C++ 入门：Hello World! 你好（第1篇）"},
+                    HeadingCase{"C# & snake_case $x$", "# C# & snake_case \\$x\\$"},
+                    HeadingCase{"+++ ---", "# +++ ---"}));
 
 TEST(ArticleFileContent, HeadingTitleLineFollowsThePreamble) {
     EXPECT_EQ(article_file_content("T", "\n\nx", "---\na: 1\n---\n", TitleLine::heading),

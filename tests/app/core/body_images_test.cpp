@@ -84,9 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         // With no lazy attribute, a src that only looks like a placeholder is the image.
         ImageCase{
             "<img src=\"http://h/lazyload.png\">", {"http://h/lazyload.png"}, "<img src=\"S0\">"},
-        // A real src wins over a lazy attribute.
+        // A lazy attribute naming another image wins over a src that looks real: it is the
+        // image the page's script shows ("loading.gif", a small preview).
         ImageCase{"<img src=\"http://h/real.png\" data-src=\"http://h/other.png\">",
-                  {"http://h/real.png"},
+                  {"http://h/other.png"},
                   "<img src=\"S0\" data-src=\"http://h/other.png\">"}));
 
 INSTANTIATE_TEST_SUITE_P(

@@ -111,6 +111,18 @@ TEST(Trimmed, DropsAsciiNoBreakAndIdeographicSpacesAtBothEnds) {
     EXPECT_EQ(trimmed("李四"), "李四");
 }
 
+TEST(SingleLine, CollapsesWhiteSpaceRunsAndTrimsTheEnds) {
+    // WeChat's title element holds the title between line ends and indentation.
+    EXPECT_EQ(single_line("\n      Hello World! 你好\n   "), "Hello World! 你好");
+    EXPECT_EQ(single_line("\u3000a\t\r\n b\f\u00a0c\u00a0"), "a b \u00a0c");
+    EXPECT_EQ(single_line(" \n "), "");
+}
+
+TEST(FrontMatterTitle, IsThePagesTitleOnOneLine) {
+    const std::string lines = front_matter({"\n  C++ 入门：\n\tHello \"x\"\n ", "u", 0, {}, {}});
+    EXPECT_TRUE(lines.starts_with("---\ntitle: \"C++ 入门： Hello \\\"x\\\"\"\nsource: ")) << lines;
+}
+
 struct FieldsCase {
     std::optional<std::string> author;
     std::optional<std::string> published;

@@ -4,6 +4,7 @@ it would be without the option."""
 
 import datetime
 import html
+import re
 
 import yaml
 
@@ -34,6 +35,11 @@ TITLES = [
 ]
 
 
+def on_one_line(title):
+    """The title as the front matter holds it: white space runs as one space, none at the ends."""
+    return re.sub(r"[ \t\n\r\f]+", " ", title).strip(" \t\n\r\u00a0\u3000")
+
+
 class FrontMatterTest(E2ETestCase):
     def test_the_front_matter_reads_back_as_the_page_title_the_address_and_the_time(self):
         for index, (title, filtered, name) in enumerate(TITLES):
@@ -57,7 +63,7 @@ class FrontMatterTest(E2ETestCase):
                 self.assertEqual(rest, self.world.saved_form(f"#{filtered}\n正文\n"))
                 fields = yaml.safe_load(matter)
                 self.assertEqual(sorted(fields), ["saved", "source", "title"])
-                self.assertEqual(fields["title"], title)
+                self.assertEqual(fields["title"], on_one_line(title))
                 self.assertEqual(fields["source"], address)
                 saved = fields["saved"]
                 self.assertIsInstance(saved, datetime.datetime)

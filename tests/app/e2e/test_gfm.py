@@ -58,9 +58,15 @@ def title_line(markdown):
     return markdown.split("\n", 1)[0] + "\n"
 
 
-def heading_line(markdown):
-    """The --gfm title line for the file whose default form is markdown: "#title" made a heading."""
-    return "# " + title_line(markdown)[1:]
+# The --gfm title line of each site's file: the page's title whole, on one line, as a heading
+# (the default title line holds the title as filtered for the file's name).
+HEADINGS = {
+    CSDN_FILE: "# C++ 智能指针：shared_ptr 与 unique_ptr 详解\n",
+    BBSMAX_FILE: "# Linux 下查看端口占用的几种方法\n",
+    CNBLOGS_FILE: "# Git 分支合并策略小结\n",
+    ZHIHU_FILE: "# Rust 所有权入门：move 与 borrow\n",
+    WECHAT_FILE: "# 用 Python 批量重命名文件\n",
+}
 
 
 def through_redirect(world, target):
@@ -81,13 +87,12 @@ class GfmTest(E2ETestCase):
         folder = run.workdir / "out"
         self.assertEqual(sorted(p.name for p in folder.iterdir()),
                          sorted(name for _, _, name, _ in SITES))
-        default_markdown = {name: markdown for _, _, name, markdown in SITES}
         for name, present, patterns, absent in FAITHFUL_PARTS:
             with self.subTest(file=name):
                 content = self.read_saved(folder, name)
                 # The title as a heading, then a blank line so that the body's first block stays
                 # a block of its own.
-                heading = heading_line(default_markdown[name])
+                heading = HEADINGS[name]
                 self.assertTrue(content.startswith(heading + "\n"), content)
                 self.assertNotEqual(content[len(heading) + 1], "\n", content)
                 html = as_html(content)
@@ -138,7 +143,7 @@ class GfmTest(E2ETestCase):
                 del fields["saved"]  # the time of each save
                 matters.setdefault(name, []).append(fields)
                 if "--gfm" in arguments:
-                    self.assertTrue(rest.startswith(heading_line(markdown) + "\n"), rest)
+                    self.assertTrue(rest.startswith(HEADINGS[name] + "\n"), rest)
                 else:
                     self.assertTrue(rest.startswith(title_line(markdown)), rest)
         for name, (plain, faithful) in matters.items():
