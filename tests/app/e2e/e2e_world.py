@@ -6,6 +6,8 @@ port on which nothing listens. Everything lives in one temporary folder and ever
 the World starts is stopped by close(), by its own process id.
 """
 
+import ctypes
+import functools
 import json
 import os
 import select
@@ -76,6 +78,24 @@ def wait_until(condition, what):
         time.sleep(0.05)
 
 
+# prctl(2): the signal that the kernel sends a process when the thread that started it ends.
+PR_SET_PDEATHSIG = 1
+
+
+def _die_with(parent_pid):
+    """Runs in a new child between fork and exec: the kernel ends the child (SIGTERM, which lets
+    Xvfb remove its lock file and socket) once this process is gone, however it ends, even by
+    SIGKILL, where no close() runs. A parent gone before the request is seen at once."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0) != 0 or os.getppid() != parent_pid:
+        os._exit(127)
+
+
+def dying_with_this_process():
+    """A preexec_fn for subprocess.Popen that ties the child's life to this process."""
+    return functools.partial(_die_with, os.getpid())
+
+
 def stop_process(process, timeout=10.0):
     if process.poll() is None:
         process.terminate()
@@ -95,7 +115,8 @@ class XDisplay:
             self.process = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
                  "-screen", "0", "640x480x24"],
-                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                preexec_fn=dying_with_this_process())
         os.close(write_end)
         try:
             number = read_line_from(read_end, START_TIMEOUT, "Xvfb").strip()

@@ -4,12 +4,52 @@ article address that stands inside a sentence.
 Every run ends by closing standard input, which must end the program with status 0.
 """
 
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
 from clip2md_run import NOT_AN_ARTICLE, PROMPT
 from e2e_case import E2ETestCase
 from site_articles import CSDN_FILE, CSDN_MARKDOWN, CSDN_PATH
 
 
+HERE = Path(__file__).resolve().parent
+DISPLAY_END_TIMEOUT = 10.0  # seconds for a display to end once its test run is gone
+
+
+def is_running(pid):
+    """Whether the process runs: it exists and has not ended (a zombie has)."""
+    try:
+        state = Path(f"/proc/{pid}/stat").read_text().rpartition(")")[2].split()[0]
+    except (FileNotFoundError, ProcessLookupError):
+        return False
+    return state != "Z"
+
+
 class ClipboardTest(E2ETestCase):
+    def test_a_killed_test_run_takes_its_display_with_it(self):
+        # A run killed outright runs none of its clean-up; its Xvfb must end all the same.
+        script = ("import sys, time, e2e_world\n"
+                  "display = e2e_world.XDisplay(sys.argv[1])\n"
+                  "print(display.process.pid, flush=True)\n"
+                  "time.sleep(600)\n")
+        with tempfile.TemporaryDirectory() as folder:
+            run = subprocess.Popen([sys.executable, "-c", script, str(Path(folder) / "xvfb.log")],
+                                   cwd=HERE, stdout=subprocess.PIPE)
+            try:
+                display_pid = int(run.stdout.readline())
+                self.assertTrue(is_running(display_pid))
+            finally:
+                run.kill()
+                run.wait()
+                run.stdout.close()
+            deadline = time.monotonic() + DISPLAY_END_TIMEOUT
+            while is_running(display_pid) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            self.assertFalse(is_running(display_pid))
+
     def test_text_without_a_site_marker_is_shown_back_and_nothing_is_saved(self):
         texts = [
             "今天天气不错",

@@ -16,8 +16,8 @@ import tempfile
 import time
 from pathlib import Path
 
-from e2e_world import (CLIPBOARD_TIMEOUT, START_TIMEOUT, Clipboard, World, stop_process,
-                       wait_until)
+from e2e_world import (CLIPBOARD_TIMEOUT, START_TIMEOUT, Clipboard, World,
+                       dying_with_this_process, stop_process, wait_until)
 
 SESSION_USER = "clip2md-wayland"
 
@@ -79,7 +79,8 @@ class SwaySession:
         with open(log_path, "wb") as log:
             self.process = subprocess.Popen(["sway", "--config", str(config)], env=env,
                                             cwd=self.runtime_dir, stdin=subprocess.DEVNULL,
-                                            stdout=log, stderr=log, **as_user)
+                                            stdout=log, stderr=log,
+                                            preexec_fn=dying_with_this_process(), **as_user)
         try:
             self.x_display = self._wait_for_ready_file(ready, log_path)
             sockets = [path for path in self.runtime_dir.glob("wayland-*")

@@ -44,7 +44,7 @@ std::optional<std::filesystem::path> find_program(const std::string& name) {
 }
 
 bool tools_installed() {
-    return find_program("Xvfb") && find_program("xclip");
+    return find_program("Xvfb") && find_program("xclip") && find_program("setpriv");
 }
 
 // A read of the clipboard with what it wrote to standard error meanwhile. The capture ends even
@@ -75,8 +75,11 @@ class ClipboardTest : public ::testing::Test {
         // accepts clients. Left to itself it resets whenever its last client leaves, and a
         // connection made during the reset is refused: the tests stop owners and connect right
         // after, so it must not reset.
+        // setpriv has the kernel end it (SIGTERM, so that it removes its lock file and socket)
+        // once this process is gone, when a killed run never reaches its tear-down.
         display_server_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset"},
+            std::vector<std::string>{"setpriv", "--pdeathsig", "TERM", "--", "Xvfb", "-displayfd",
+                                     "1", "-nolisten", "tcp", "-noreset"},
             ChildProcess::Options{.pipe_stdout = true,
                                   .stderr_to = ChildProcess::ErrorOutput::discarded});
         const std::optional<std::string> display = display_server_->read_line(30s);
@@ -95,7 +98,7 @@ class ClipboardTest : public ::testing::Test {
 
     void SetUp() override {
         if (!tools_installed()) {
-            GTEST_SKIP() << "Xvfb and xclip are needed for the clipboard tests";
+            GTEST_SKIP() << "Xvfb, xclip and setpriv are needed for the clipboard tests";
         }
         ASSERT_TRUE(display_server_) << "Xvfb did not start";
     }
