@@ -16,6 +16,7 @@
 #include "platform/http_batch.hpp"
 #include "platform/text_file.hpp"
 #include "sha256.hpp"
+#include "svg_scripts.hpp"
 #include "user_agent.hpp"
 
 namespace clip2md {
@@ -46,12 +47,17 @@ bool is_http_address(std::string_view address) {
     return starts_with("http://") || starts_with("https://");
 }
 
-// One distinct address on its way from the server to a file.
+// One distinct address on its way from the server to a file. Its first bytes wait in held
+// until they show what it is; an SVG's bytes wait there whole, to be made inert before they
+// are written.
 struct Download {
     std::filesystem::path temporary;
     std::FILE* file = nullptr;
     Sha256 hash;
+    std::string content_type;
     std::string_view extension;
+    bool settled = false;
+    std::string held;
     std::uint64_t bytes = 0;
     ImageOutcome outcome;
 };
@@ -80,6 +86,7 @@ class ImageSaver : public platform::BatchReceiver {
             if (!extension) {
                 return refuse(download, image_type_cause(head.content_type));
             }
+            download.content_type = head.content_type;
             download.extension = *extension;
             if (write_failure_) {
                 return false;
@@ -99,12 +106,17 @@ class ImageSaver : public platform::BatchReceiver {
 
     bool receive(std::size_t index, std::string_view bytes) noexcept override {
         Download& download = downloads_[index];
-        download.hash.update(bytes);
         download.bytes += bytes.size();
-        if (std::fwrite(bytes.data(), 1, bytes.size(), download.file) != bytes.size()) {
-            return fail_to_write(errno);
+        try {
+            if (!download.settled || download.extension == SVG_EXTENSION) {
+                download.held.append(bytes);
+                return download.settled || download.held.size() < IMAGE_SNIFF_LENGTH ||
+                       settle(download);
+            }
+        } catch (const std::exception&) {  // out of memory
+            return fail_to_write(ENOMEM);
         }
-        return true;
+        return write(download, bytes);
     }
 
     void finished(std::size_t index,
@@ -174,11 +186,51 @@ class ImageSaver : public platform::BatchReceiver {
         return fail_to_write(std::error_code(error_number, std::generic_category()));
     }
 
+    bool write(Download& download, std::string_view bytes) noexcept {
+        download.hash.update(bytes);
+        if (std::fwrite(bytes.data(), 1, bytes.size(), download.file) != bytes.size()) {
+            return fail_to_write(errno);
+        }
+        return true;
+    }
+
+    // The first bytes have come (or all there are): they decide the extension, or that this is
+    // no image at all. Bytes held that are not an SVG's go to the file now.
+    bool settle(Download& download) {
+        download.settled = true;
+        const std::optional<std::string_view> extension =
+            saved_image_extension(download.extension, download.held);
+        if (!extension) {
+            return refuse(download, image_type_cause(download.content_type));
+        }
+        download.extension = *extension;
+        if (download.extension == SVG_EXTENSION) {
+            return true;
+        }
+        const bool written = write(download, download.held);
+        download.held = std::string();
+        return written;
+    }
+
+    // An SVG is written only once the whole of it is here and made inert.
+    bool write_svg(Download& download) {
+        const std::optional<std::string> inert = svg_without_scripts(download.held);
+        download.held = std::string();
+        if (!inert) {
+            return refuse(download, std::string(IMAGE_UNSAFE_SVG));
+        }
+        return write(download, *inert);
+    }
+
     // The whole body has come: the file gets its name, or, when a file of that name is there,
     // which holds the same bytes, goes.
     void keep(Download& download) {
         if (download.bytes == 0) {
             download.outcome.failure = IMAGE_EMPTY;
+            return;
+        }
+        if ((!download.settled && !settle(download)) ||
+            (download.extension == SVG_EXTENSION && !write_svg(download))) {
             return;
         }
         // On the disk before the commit's rename can make the file part of a save.

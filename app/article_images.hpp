@@ -32,10 +32,12 @@ using ImageProgress = std::function<void(std::size_t done, std::size_t total)>;
 // Downloads each distinct absolute http(s) address into folder (which exists); one outcome per
 // address given, in order (the same address twice is fetched once and shares its outcome).
 // Addresses beyond the first MAX_IMAGES_PER_ARTICLE distinct ones are not fetched and fail.
-// Only a 2xx answer of an image/* type is kept, at most MAX_IMAGE_BYTES, all within a time
-// limit for the whole article. Each file is named by the first 128 bits of its bytes' SHA-256
-// in hex and an extension from its type, so equal bytes end in one file, written through to the
-// disk; a failed download leaves no file behind. A file that cannot be written (a full disk,
+// Only a 2xx answer of an image/* type whose first bytes agree (see saved_image_extension()) is
+// kept, at most MAX_IMAGE_BYTES, all within a time limit for the whole article; an SVG is kept
+// without its scripts (see svg_without_scripts()), or not at all. Each file is named by the
+// first 128 bits of its bytes' SHA-256 in hex and an extension from what its bytes are, so
+// equal bytes end in one file, written through to the disk; a failed download leaves no file
+// behind. A file that cannot be written (a full disk,
 // say) is no fault of the image's: no further image is written, and std::system_error with the
 // system's reason is thrown, leaving the files saved so far for the caller to drop with the
 // folder.

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace clip2md {
 
@@ -39,8 +42,27 @@ constexpr std::array<std::string_view, 13> BOOLEAN_ATTRIBUTES = {
     "checked", "compact",  "declare", "defer",  "disabled", "ismap",   "multiple",
     "nohref",  "noresize", "noshade", "nowrap", "readonly", "selected"};
 
-// The characters that an address keeps unescaped, beside letters, digits and "-_.!~*'()".
+// The characters that an address keeps unescaped, beside letters, digits and "-_.!~*'()"; its
+// scheme and host keep the brackets of an IPv6 address too.
 constexpr const char* ADDRESS_RESERVED = "@/:=?;#%&,+<>";
+constexpr const char* HOST_RESERVED = "@/:=?;#%&,+<>[]";
+
+// Where the scheme and host of an address end ("http://[::1]:80" of "http://[::1]:80/a"): at the
+// path, query or fragment after "//"; 0 when it has no host ("/a", "a.png", "data:x").
+std::size_t authority_end(std::string_view address) {
+    std::size_t slashes = 0;
+    if (!address.starts_with("//")) {
+        const std::size_t colon = address.find(':');
+        if (colon == std::string_view::npos || colon == 0 || address.substr(colon + 1, 2) != "//" ||
+            address.substr(0, colon).find_first_not_of(
+                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.") !=
+                std::string_view::npos) {
+            return 0;
+        }
+        slashes = colon + 1;
+    }
+    return std::min(address.find_first_of("/?#\\", slashes + 2), address.size());
+}
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
@@ -108,6 +130,18 @@ void append_escaped_attribute(std::string& out, std::string_view value) {
 struct XmlFree {
     void operator()(xmlChar* text) const { xmlFree(text); }
 };
+
+// text as xmlURIEscapeStr escapes it, keeping the kept characters; nothing when it fails.
+std::optional<std::string> uri_escaped(std::string_view text, const char* kept) {
+    const std::string terminated(text);
+    const std::unique_ptr<xmlChar, XmlFree> escaped(
+        xmlURIEscapeStr(reinterpret_cast<const xmlChar*>(terminated.c_str()),
+                        reinterpret_cast<const xmlChar*>(kept)));
+    if (!escaped) {
+        return std::nullopt;
+    }
+    return std::string(reinterpret_cast<const char*>(escaped.get()));
+}
 
 }  // namespace
 
@@ -210,11 +244,26 @@ void HtmlWriter::write_attribute(std::string_view element,
         return;
     }
     const std::size_t start = std::min(value_.find_first_not_of(" \t\n\r"), value_.size());
-    const std::unique_ptr<xmlChar, XmlFree> escaped(
-        xmlURIEscapeStr(reinterpret_cast<const xmlChar*>(value_.c_str() + start),
-                        reinterpret_cast<const xmlChar*>(ADDRESS_RESERVED)));
+    const std::string_view address = std::string_view(value_).substr(start);
+    // libxml2 escapes the brackets of an IPv6 host too, which makes an address no client can
+    // reach; they stay as they are there, and only there.
+    const std::size_t host_end = authority_end(address);
+    std::optional<std::string> escaped;
+    if (host_end == 0) {
+        escaped = uri_escaped(address, ADDRESS_RESERVED);
+    } else {
+        // xmlURIEscapeStr gives nothing for an empty text, as for a failure.
+        const std::string_view rest = address.substr(host_end);
+        const std::optional<std::string> host =
+            uri_escaped(address.substr(0, host_end), HOST_RESERVED);
+        const std::optional<std::string> rest_escaped =
+            rest.empty() ? std::string() : uri_escaped(rest, ADDRESS_RESERVED);
+        if (host && rest_escaped) {
+            escaped = *host + *rest_escaped;
+        }
+    }
     // As libxml2 does, should its escaping fail.
-    write_quoted(escaped ? std::string_view(reinterpret_cast<const char*>(escaped.get())) : value_);
+    write_quoted(escaped ? *escaped : value_);
 }
 
 // In double quotes, or in single quotes when the value holds a double quote but no single one;

@@ -22,6 +22,10 @@ std::string_view download_cause(platform::HttpFailure failure) {
             return "网址无效";
         case platform::HttpFailure::unsupported_scheme:
             return "网页被重定向到不支持的协议，只支持 http 和 https";
+        case platform::HttpFailure::not_http:
+            return "网站的回答不是 HTTP";
+        case platform::HttpFailure::header_too_large:
+            return "网站发来的响应头太大";
         case platform::HttpFailure::connect:
             return "无法连接到网站";
         case platform::HttpFailure::tls:
@@ -105,6 +109,10 @@ std::string image_download_cause(platform::HttpFailure failure) {
             return "图片网址无效";
         case platform::HttpFailure::unsupported_scheme:
             return "图片被重定向到不支持的协议";
+        case platform::HttpFailure::not_http:
+            return "图片网站的回答不是 HTTP";
+        case platform::HttpFailure::header_too_large:
+            return "图片网站发来的响应头太大";
         case platform::HttpFailure::connect:
             return "无法连接到图片所在的网站";
         case platform::HttpFailure::tls:

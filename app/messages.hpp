@@ -37,6 +37,8 @@ std::string verification_required_message();
 inline constexpr std::string_view IMAGE_NOT_HTTP = "图片地址不是 http 或 https 网址";
 inline constexpr std::string_view IMAGE_OVER_COUNT_LIMIT = "超过每篇文章 300 张图片的上限";
 inline constexpr std::string_view IMAGE_EMPTY = "图片是空的";
+// An SVG whose scripts cannot be taken out with certainty, so that it is not saved.
+inline constexpr std::string_view IMAGE_UNSAFE_SVG = "SVG 图片中的脚本无法确定地去除";
 std::string image_download_cause(platform::HttpFailure failure);
 // The server answered with a status other than a success (2xx).
 std::string image_status_cause(long http_status);

@@ -1,6 +1,7 @@
 #include "page_charset.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "character_classes.hpp"
 #include "platform/charset.hpp"
@@ -11,7 +12,29 @@ namespace clip2md {
 namespace {
 
 constexpr std::string_view UTF8 = "utf-8";
-constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+constexpr std::string_view UTF16_BIG_ENDIAN = "utf-16be";
+constexpr std::string_view UTF16_LITTLE_ENDIAN = "utf-16le";
+
+// Byte-order marks and the charset each one settles, before anything the page or its header
+// says: browsers decode by the mark alone.
+struct ByteOrderMark {
+    std::string_view bytes;
+    std::string_view charset;
+};
+constexpr std::array<ByteOrderMark, 3> BYTE_ORDER_MARKS{{
+    {"\xEF\xBB\xBF", UTF8},
+    {"\xFE\xFF", UTF16_BIG_ENDIAN},
+    {"\xFF\xFE", UTF16_LITTLE_ENDIAN},
+}};
+
+const ByteOrderMark* byte_order_mark(std::string_view bytes) {
+    for (const ByteOrderMark& mark : BYTE_ORDER_MARKS) {
+        if (bytes.starts_with(mark.bytes)) {
+            return &mark;
+        }
+    }
+    return nullptr;
+}
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && character_classes::is_html_space(text.front())) {
@@ -158,8 +181,8 @@ bool may_be_html(std::string_view content_type) {
 }
 
 std::vector<std::string> charset_candidates(std::string_view bytes, std::string_view content_type) {
-    if (bytes.starts_with(UTF8_BOM)) {
-        return {std::string(UTF8)};
+    if (const ByteOrderMark* mark = byte_order_mark(bytes)) {
+        return {std::string(mark->charset)};
     }
     std::vector<std::string> candidates;
     for (const std::string& label :
@@ -177,8 +200,11 @@ std::vector<std::string> charset_candidates(std::string_view bytes, std::string_
 
 std::string decode_page(std::string bytes, std::string_view content_type) {
     const std::vector<std::string> candidates = charset_candidates(bytes, content_type);
-    if (std::string_view(bytes).starts_with(UTF8_BOM)) {
-        bytes.erase(0, UTF8_BOM.size());
+    if (const ByteOrderMark* mark = byte_order_mark(bytes)) {
+        bytes.erase(0, mark->bytes.size());
+        if (mark->charset != UTF8) {
+            return utf16_to_utf8(bytes, mark->charset == UTF16_BIG_ENDIAN);
+        }
     }
     for (const std::string& charset : candidates) {
         if (charset == UTF8) {

@@ -101,4 +101,34 @@ std::string to_valid_utf8(std::string_view bytes) {
     return out;
 }
 
+std::string utf16_to_utf8(std::string_view bytes, bool big_endian) {
+    const auto unit_at = [&](std::size_t pos) {
+        const auto first = static_cast<unsigned char>(bytes[pos]);
+        const auto second = static_cast<unsigned char>(bytes[pos + 1]);
+        return static_cast<char32_t>(big_endian ? first << 8 | second : second << 8 | first);
+    };
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    std::size_t pos = 0;
+    for (; pos + 1 < bytes.size(); pos += 2) {
+        const char32_t unit = unit_at(pos);
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            append_utf8(out, unit);
+            continue;
+        }
+        const bool has_low = unit <= 0xDBFF && pos + 3 < bytes.size() &&
+                             unit_at(pos + 2) >= 0xDC00 && unit_at(pos + 2) <= 0xDFFF;
+        if (!has_low) {
+            append_utf8(out, REPLACEMENT_CHARACTER);
+            continue;
+        }
+        append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (unit_at(pos + 2) - 0xDC00));
+        pos += 2;
+    }
+    if (pos < bytes.size()) {
+        append_utf8(out, REPLACEMENT_CHARACTER);
+    }
+    return out;
+}
+
 }  // namespace clip2md

@@ -32,4 +32,8 @@ bool is_well_formed_utf8(std::string_view text);
 // values past U+10FFFF, cut sequences) replaced by U+FFFD; well-formed text comes back unchanged.
 std::string to_valid_utf8(std::string_view bytes);
 
+// UTF-16 text (big- or little-endian, without its byte-order mark) as UTF-8; a surrogate without
+// its pair and an odd byte at the end each become U+FFFD.
+std::string utf16_to_utf8(std::string_view bytes, bool big_endian);
+
 }  // namespace clip2md

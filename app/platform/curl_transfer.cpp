@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/environment.hpp"
@@ -67,6 +68,19 @@ HttpFailure failure_of(CURLcode code) {
         default:
             return HttpFailure::transfer;
     }
+}
+
+// Whether libcurl stopped because the answer's headers passed its limit. Versions word and
+// number it differently: one header line too long for its buffer is "out of memory", too many
+// of them a receive error naming the headers, and newer versions have a code of its own.
+bool is_header_limit(CURLcode result, std::string_view text) {
+#if LIBCURL_VERSION_NUM >= 0x080600
+    if (result == CURLE_TOO_LARGE) {
+        return true;
+    }
+#endif
+    return result == CURLE_OUT_OF_MEMORY ||
+           (result == CURLE_RECV_ERROR && text.find("headers") != std::string_view::npos);
 }
 
 }  // namespace
@@ -183,17 +197,29 @@ std::string_view text_info(CURL* handle, CURLINFO info) {
     return text != nullptr ? text : "";
 }
 
-HttpError transfer_error(CURL* handle, CURLcode result, const char* error_text) {
+HttpError transfer_error(CURL* handle, CURLcode result, const char* error_text, bool body_started) {
+    const std::string_view text = *error_text != '\0' ? error_text : curl_easy_strerror(result);
     HttpFailure failure = failure_of(result);
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     // The address itself was checked, so a malformed one after a redirect response is the
     // redirect's target. A libcurl built for HTTP alone (the Windows build) cannot even
     // parse a file: address, which the others refuse as another scheme: so is this one.
-    long status = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     if (result == CURLE_URL_MALFORMAT && status >= 300 && status <= 399) {
         failure = HttpFailure::unsupported_scheme;
     }
-    return HttpError(failure, *error_text != '\0' ? error_text : curl_easy_strerror(result));
+    // libcurl takes an answer without a status line for HTTP/0.9, which it refuses as a
+    // protocol it does not support; that is a server speaking something else, not a redirect.
+    if ((result == CURLE_UNSUPPORTED_PROTOCOL &&
+         (status == 0 || text.find("HTTP/0.9") != std::string_view::npos)) ||
+        result == CURLE_WEIRD_SERVER_REPLY) {
+        failure = HttpFailure::not_http;
+    }
+    if (!body_started && is_header_limit(result, text)) {
+        return HttpError(HttpFailure::header_too_large,
+                         "the response headers are larger than libcurl accepts");
+    }
+    return HttpError(failure, std::string(text));
 }
 
 }  // namespace clip2md::platform::curl

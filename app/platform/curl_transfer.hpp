@@ -57,7 +57,8 @@ void apply_download_rules(CURL* handle, curl_off_t body_limit, long total_ms,
 // A text libcurl has about a transfer (CURLINFO_CONTENT_TYPE, say); "" when it has none.
 std::string_view text_info(CURL* handle, CURLINFO info);
 
-// The failure a finished transfer met, worded from libcurl's error_text when it has one.
-HttpError transfer_error(CURL* handle, CURLcode result, const char* error_text);
+// The failure a finished transfer met, worded from libcurl's error_text when it has one;
+// body_started: whether any of the final answer's body had arrived.
+HttpError transfer_error(CURL* handle, CURLcode result, const char* error_text, bool body_started);
 
 }  // namespace clip2md::platform::curl

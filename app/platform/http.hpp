@@ -21,6 +21,8 @@ struct HttpResponse {
 enum class HttpFailure {
     bad_address,         // not an http or https URL, or malformed
     unsupported_scheme,  // a redirect to something other than http or https
+    not_http,            // the server answered with something that is not HTTP
+    header_too_large,    // the response headers passed the HTTP library's limit
     connect,             // name lookup or connection failed
     tls,                 // handshake failed or the certificate was not trusted
     timeout,             // no connection in time, or the transfer stalled

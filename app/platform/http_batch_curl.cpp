@@ -95,7 +95,8 @@ std::optional<HttpError> outcome(Transfer& transfer, CURLcode result) {
         return HttpError(HttpFailure::too_large,
                          "the body passed the size limit: " + transfer.address);
     }
-    return curl::transfer_error(transfer.easy.get(), result, transfer.error_text);
+    return curl::transfer_error(transfer.easy.get(), result, transfer.error_text,
+                                transfer.head_seen);
 }
 
 class Batch {

@@ -14,7 +14,6 @@ constexpr curl_off_t BODY_LIMIT = curl_off_t{64} << 20;
 constexpr long TOTAL_LIMIT = 60;  // seconds
 
 struct Body {
-    CURL* handle;
     std::string bytes;
     bool too_large = false;
 };
@@ -26,15 +25,12 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
         body.too_large = true;
         return 0;  // anything short of length aborts the transfer
     }
-    if (body.bytes.empty()) {
-        // Room for the announced length at once rather than copies as the body grows; only a
-        // hint, as a compressed body grows past it.
-        curl_off_t announced = -1;
-        if (curl_easy_getinfo(body.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) ==
-                CURLE_OK &&
-            announced > 0 && announced <= BODY_LIMIT) {
-            body.bytes.reserve(static_cast<std::size_t>(announced));
-        }
+    if (body.bytes.capacity() < static_cast<std::size_t>(BODY_LIMIT)) {
+        // Room for the largest body at once, so that it is never copied as it grows: a copy
+        // holds the old and the new buffer together, up to half as much again as the cap, and
+        // more where a length announced for a compressed body sized the first buffer. Pages
+        // nothing is written to take no memory, so only what arrives is resident.
+        body.bytes.reserve(static_cast<std::size_t>(BODY_LIMIT));
     }
     body.bytes.append(data, length);
     return length;
@@ -57,7 +53,7 @@ HttpResponse http_get(const std::string& url, const HttpHeaders& headers,
     const curl::Easy easy = curl::new_transfer();
     CURL* handle = easy.get();
     const curl::HeaderList request_headers = curl::header_list(headers);
-    Body body{handle, {}};
+    Body body;
     char error_text[CURL_ERROR_SIZE] = "";
 
     curl::set(handle, CURLOPT_URL, address.c_str());
@@ -72,7 +68,7 @@ HttpResponse http_get(const std::string& url, const HttpHeaders& headers,
         if (body.too_large) {
             throw HttpError(HttpFailure::too_large, "the response body is larger than 64 MiB");
         }
-        throw curl::transfer_error(handle, result, error_text);
+        throw curl::transfer_error(handle, result, error_text, !body.bytes.empty());
     }
 
     HttpResponse response;

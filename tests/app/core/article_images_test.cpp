@@ -120,9 +120,15 @@ class FetchImagesTest : public ::testing::Test {
 
 TEST_F(FetchImagesTest, SavesEachImageUnderANameFromItsBytesAndType) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"seed=1&type=image/png", "png"},       {"seed=2&type=image/jpeg", "jpg"},
-        {"seed=3&type=image/svg%2Bxml", "svg"}, {"seed=4&type=image/webp%3B%20q%3D1", "webp"},
+        {"seed=1&type=image/png", "png"},
+        {"seed=2&type=image/jpeg", "jpg"},
+        {"seed=3&type=image/svg%2Bxml", "svg"},
+        {"seed=4&type=image/webp%3B%20q%3D1", "webp"},
         {"seed=5&type=image/x-made-up", "bin"},
+        // Past the bytes that settle what it is, an image goes on to the file as it comes, and
+        // an SVG is held whole.
+        {"seed=6&bytes=100000", "png"},
+        {"seed=7&bytes=100000&type=image/svg%2Bxml", "svg"},
     };
     for (const auto& [query, extension] : cases) {
         const std::vector<ImageOutcome> outcomes = fetch({image(query)});
@@ -218,6 +224,70 @@ TEST_F(FetchImagesTest, EachFailureHasItsCauseAndLeavesNoFile) {
         EXPECT_EQ(outcomes[i].file_name, "") << cases[i].first;
     }
     EXPECT_EQ(files_in(folder_.path()), std::set<std::string>{});
+}
+
+// What the bytes are decides, not what the server says they are: an error page sent as an image
+// (a host refusing hotlinks with 200) is no image, a mislabelled image keeps its own extension.
+TEST_F(FetchImagesTest, TheFirstBytesMustBeOfAnImage) {
+    const std::string refusal = "<!DOCTYPE html><html><body>No hotlinking</body></html>";
+    const std::string jpeg = "\xFF\xD8\xFF\xE0" + std::string(3000, 'j');
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string failure;    // "" when saved
+        std::string extension;  // of the saved file
+    };
+    const std::vector<Case> cases = {
+        {"refusal.png", refusal, image_type_cause("image/png"), ""},
+        {"refusal.svg", refusal, image_type_cause("image/svg+xml"), ""},
+        {"sound.gif", std::string("RIFF\x10\0\0\0WAVEfmt ", 16), image_type_cause("image/gif"), ""},
+        {"cut.gif", "GIF", image_type_cause("image/gif"), ""},
+        // A type without a format this program knows: only markup is refused.
+        {"refusal.xbm", "\n  " + refusal, image_type_cause("image/x-xbitmap"), ""},
+        {"icon.xbm", "#define icon_width 1\n", "", "bin"},
+        {"photo.png", jpeg, "", "jpg"},
+        {"drawing.png", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", "", "svg"},
+        {"photo.jpg", jpeg, "", "jpg"},
+    };
+    std::vector<std::string> addresses;
+    for (const Case& c : cases) {
+        files_->write("sniffed/" + c.name, c.bytes);
+        addresses.push_back(server_->http_url("/sniffed/" + c.name));
+    }
+    const std::vector<ImageOutcome> outcomes = fetch(addresses);
+    std::set<std::string> saved;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(outcomes[i].failure, c.failure) << c.name;
+        if (c.failure.empty()) {
+            EXPECT_TRUE(outcomes[i].file_name.ends_with("." + c.extension))
+                << c.name << ": " << outcomes[i].file_name;
+            EXPECT_EQ(read_file(folder_.path() / outcomes[i].file_name), c.bytes) << c.name;
+            saved.insert(outcomes[i].file_name);
+        } else {
+            EXPECT_EQ(outcomes[i].file_name, "") << c.name;
+        }
+    }
+    EXPECT_EQ(files_in(folder_.path()), saved);
+}
+
+// An SVG opened from the folder is a document of its own: it is saved without what would run.
+TEST_F(FetchImagesTest, AnSvgIsSavedWithoutItsScriptsOrNotAtAll) {
+    const std::string scripted =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" onload=\"alert(1)\">"
+        "<script>alert(2)</script><a href=\"javascript:alert(3)\"><circle r=\"1\"/></a></svg>";
+    const std::string entities =
+        "<!DOCTYPE svg [<!ENTITY run \"&#60;script&#62;alert(1)&#60;/script&#62;\">]>"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\">&run;</svg>";
+    files_->write("svg/scripted.svg", scripted);
+    files_->write("svg/entities.svg", entities);
+    const std::vector<ImageOutcome> outcomes =
+        fetch({server_->http_url("/svg/scripted.svg"), server_->http_url("/svg/entities.svg")});
+    EXPECT_EQ(outcomes[0].failure, "");
+    EXPECT_EQ(read_file(folder_.path() / outcomes[0].file_name),
+              "<svg xmlns=\"http://www.w3.org/2000/svg\"><a><circle r=\"1\"/></a></svg>");
+    EXPECT_EQ(outcomes[1].failure, IMAGE_UNSAFE_SVG);
+    EXPECT_EQ(files_in(folder_.path()), std::set<std::string>{outcomes[0].file_name});
 }
 
 TEST_F(FetchImagesTest, AnImageOfExactlyTheLimitIsSaved) {

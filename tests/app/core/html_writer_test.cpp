@@ -180,6 +180,25 @@ INSTANTIATE_TEST_SUITE_P(
                     WriterCase{"name_of_a", element("a", {{"name", "a b<"}})},
                     WriterCase{"name_of_another", element("input", {{"name", "a b<"}})}));
 
+// Where libxml2 would make an address unreachable, the writer departs from it: the brackets of
+// an IPv6 host stay, while brackets anywhere else are escaped as libxml2 escapes them.
+TEST(HtmlWriterAddresses, KeepTheBracketsOfAnIpv6Host) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://[::1]:8080/a.png", "http://[::1]:8080/a.png"},
+        {"http://[::1]", "http://[::1]"},
+        {" HTTPS://[2001:db8::7]/a b[1].png", "HTTPS://[2001:db8::7]/a%20b%5B1%5D.png"},
+        {"//[::1]?q=[x]", "//[::1]?q=%5Bx%5D"},
+        {"/p/[::1]/a.png", "/p/%5B::1%5D/a.png"},
+        {"a[1].png", "a%5B1%5D.png"},
+        {"x:[y]//z", "x:%5By%5D//z"},
+    };
+    for (const auto& [source, written] : cases) {
+        EXPECT_EQ(written_by_writer(element("img", {{"src", source}})),
+                  "<img src=\"" + written + "\">")
+            << source;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Content, WritesAsLibxml2,
     testing::Values(

@@ -21,6 +21,7 @@ constexpr std::string_view NOT_AN_ARTICLE_HEAD =
 
 const platform::HttpFailure DOWNLOAD_FAILURES[] = {
     platform::HttpFailure::bad_address, platform::HttpFailure::unsupported_scheme,
+    platform::HttpFailure::not_http,    platform::HttpFailure::header_too_large,
     platform::HttpFailure::connect,     platform::HttpFailure::tls,
     platform::HttpFailure::timeout,     platform::HttpFailure::too_many_redirects,
     platform::HttpFailure::too_large,   platform::HttpFailure::transfer,

@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{"text/html; charset=", "", {"utf-8"}},
         // A byte-order mark overrides everything.
         CharsetCase{"text/html; charset=gbk", "\xEF\xBB\xBF<meta charset=gbk>", {"utf-8"}},
+        CharsetCase{"text/html; charset=gbk", std::string("\xFE\xFF\0<", 4), {"utf-16be"}},
+        CharsetCase{"text/html; charset=utf-8", std::string("\xFF\xFE<\0", 4), {"utf-16le"}},
         // Labels that browsers widen.
         CharsetCase{"text/html; charset=GB2312", "", {"gbk", "utf-8"}},
         CharsetCase{"", "<meta charset=\"iso-8859-1\">", {"windows-1252", "utf-8"}},
@@ -91,6 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Bytes that are not UTF-8 in a UTF-8 page are replaced: C4, then E3 BA, which starts a
         // three-byte sequence, then C3 cut short by the end.
         DecodeCase{"", "<h1>" + std::string(NI_HAO_GBK) + "</h1>", "<h1>\uFFFD\uFFFD\uFFFD</h1>"},
+        // UTF-16 by its byte-order mark, whatever the header says: "<p>你😀" in each byte
+        // order, then a surrogate without its pair and an odd byte at the end.
+        DecodeCase{"text/html; charset=gbk",
+                   std::string("\xFF\xFE<\0p\0>\0\x60\x4F\x3D\xD8\x00\xDE", 14), "<p>你😀"},
+        DecodeCase{"", std::string("\xFE\xFF\0<\0p\0>\x4F\x60\xD8\x3D\xDE\x00", 14), "<p>你😀"},
+        DecodeCase{"",
+                   std::string("\xFF\xFE\x3D\xD8<\0\x00\xDE"
+                               "a",
+                               9),
+                   "\uFFFD<\uFFFD\uFFFD"},
         // A single-byte charset.
         DecodeCase{"text/html; charset=ISO-8859-1", "caf\xE9 \x80", "caf\u00E9 \u20AC"},
         // A charset nobody knows: read as UTF-8.

@@ -235,7 +235,7 @@ class TestServer:
     """tests/app/support/test_server.py serving the World's page folder."""
 
     def __init__(self, script, root, certificate=None):
-        command = [sys.executable, str(script), "--root", str(root)]
+        command = [sys.executable, str(script), "--root", str(root), "--ipv6"]
         if certificate is not None:
             command += ["--cert", str(certificate.with_suffix(".pem")),
                         "--key", str(certificate.with_suffix(".key"))]
@@ -248,6 +248,7 @@ class TestServer:
             raise
         self.http_port = ports["http"]
         self.https_port = ports["https"]
+        self.http6_port = ports["http6"]
 
     def close(self):
         # The server stops when its standard input ends.
@@ -360,6 +361,10 @@ class World:
                     self.certificates / certificate)
             port = self._tls_servers[certificate].https_port
         return f"https://localhost:{port}/{path}"
+
+    def http6_url(self, path):
+        """The address of path on the same server, reached over IPv6."""
+        return f"http://[::1]:{self.server.http6_port}/{path}"
 
     def refused_url(self, path):
         return f"http://127.0.0.1:{self.refused_port}/{path}"

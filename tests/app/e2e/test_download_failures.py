@@ -1,5 +1,6 @@
-"""Downloads that fail: a server that is not there, one that never answers or stalls, a body too
-large, endless redirects. Each pass names the cause, writes nothing, leaves the file that the
+"""Downloads that fail: a server that is not there, one that never answers or stalls, one that
+answers with something other than HTTP or with headers too large to read, a body too large,
+endless redirects. Each pass names the cause, writes nothing, leaves the file that the
 article would have replaced as it was, opens no folder, and the loop goes on to the next article.
 """
 
@@ -46,6 +47,19 @@ class DownloadFailureTest(E2ETestCase):
             ("a gzip body that inflates past the cap",
              world.http_url(f"gzip-bomb/{MARKER}?bytes={over_cap}"), "网页太大"),
             ("endless redirects", world.http_url(f"redirect-loop/{MARKER}"), "重定向次数过多"),
+        ]
+        self.assertEachFailsAndTheLoopGoesOn(self.new_run(), cases)
+
+    def test_a_server_that_does_not_speak_http_and_oversized_headers_are_named(self):
+        world = self.world
+        cases = [
+            ("an answer that is not HTTP", world.http_url(f"not-http/{MARKER}"),
+             "网站的回答不是 HTTP"),
+            ("a header of 1 MB", world.http_url(f"big-headers/{MARKER}?bytes={1 << 20}"),
+             "网站发来的响应头太大"),
+            ("headers of 1 MB in all",
+             world.http_url(f"big-headers/{MARKER}?bytes={1 << 20}&line=200"),
+             "网站发来的响应头太大"),
         ]
         self.assertEachFailsAndTheLoopGoesOn(self.new_run(), cases)
 

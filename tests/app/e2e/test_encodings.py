@@ -1,5 +1,6 @@
 """Pages in other encodings than UTF-8 are saved as UTF-8: the charset of the Content-Type header
-counts first, then the page's own declaration, and a page without either is read as UTF-8.
+counts first, then the page's own declaration, and a page without either is read as UTF-8; a
+byte-order mark (UTF-8 or UTF-16) comes before all of them.
 A charset that is unknown is passed over; bytes that are invalid in the charset used become
 U+FFFD, so that even a page whose declaration is wrong is saved as valid UTF-8."""
 
@@ -31,6 +32,9 @@ CASES = [
      META_CHARSET.format("gbk"), "utf-8"),
     ("UTF-8 whose header names an unknown charset", "utf-8", "", UNKNOWN),
     ("UTF-8 whose <meta> names an unknown charset", "utf-8", META_CHARSET.format(UNKNOWN), None),
+    # Python's "utf-16" starts with the byte-order mark, which settles the charset as browsers
+    # take it, over the header and the page.
+    ("UTF-16 with its byte-order mark", "utf-16", META_CHARSET.format("gbk"), "gbk"),
 ]
 
 # Pages whose declaration is wrong, so that their text cannot come out right:

@@ -23,9 +23,13 @@ PROGRESS = re.compile(r"正在下载图片 (\d+)/(\d+)")
 COUNT_LINE = re.compile(r"图片：保存了 (\d+) 张，失败 (\d+) 张(?:（第一张失败的原因：(.*)）)?")
 
 
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
 def image_bytes(seed, size=1000):
-    """The bytes the test server's /image sends for this seed and size."""
-    return random.Random(seed).randbytes(size)
+    """The bytes the test server's /image sends for this seed and size: a PNG's first bytes,
+    then random ones."""
+    return (PNG_SIGNATURE + random.Random(seed).randbytes(size))[:size]
 
 
 class ImagesTest(E2ETestCase):
@@ -141,6 +145,21 @@ class ImagesTest(E2ETestCase):
         self.assertEqual(list(run.files()), [FILE])
         self.assertEqual(self.sources(run.workdir), [html.escape(source)])
         self.assertEqual(self.server_request("image-stats")["requests"], {})
+
+    def test_an_ipv6_image_address_is_written_and_fetched_as_the_page_gives_it(self):
+        source = self.world.http6_url("image?seed=61")
+        article = self.publish_article("images-ipv6", f'<img src="{source}">')
+        for arguments in ([article], ["--images", article]):
+            with self.subTest(arguments=arguments[:-1]):
+                run = self.new_run(arguments=arguments)
+                result = run.run_to_end()
+                self.assertEqual(result.returncode, 0, result.stderr)
+                [written] = self.sources(run.workdir)
+                if "--images" in arguments:
+                    self.assertSavedWithCounts(result.stdout, saved=1, failed=0)
+                    self.assertLocal(written, self.saved_images(run.workdir), image_bytes(61))
+                else:
+                    self.assertEqual(written, source)
 
     def test_at_most_300_images_are_saved(self):
         sources = [self.image(seed=seed, bytes=64) for seed in range(MAX_IMAGES + 1)]

@@ -137,6 +137,19 @@ TEST_F(HttpBatchTest, BodiesOverTheLimitFailWithOrWithoutALength) {
     EXPECT_EQ(recorder.records[3].body.size(), 100000U);
 }
 
+TEST_F(HttpBatchTest, AnAnswerThatIsNotHttpAndHeadersTooLargeAreNamed) {
+    const std::vector<std::string> urls = {server().http_url("/not-http"),
+                                           server().http_url("/big-headers?bytes=1048576")};
+    Recorder recorder(urls.size());
+    http_get_many(urls, {}, recorder);
+    EXPECT_EQ(recorder.records[0].failure, HttpFailure::not_http);
+    EXPECT_EQ(recorder.records[1].failure, HttpFailure::header_too_large);
+    for (const Record& record : recorder.records) {
+        EXPECT_EQ(record.head, std::nullopt);
+        EXPECT_EQ(record.finished_calls, 1);
+    }
+}
+
 TEST_F(HttpBatchTest, WhatTheBatchTimeLimitCutsShortFailsAsATimeout) {
     const ScopedEnv limit("CLIP2MD_TEST_HTTP_TIME_LIMIT", "1");
     const std::vector<std::string> urls = {server().http_url("/slow"),

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "local_server_suite.hpp"
 #include "platform/http.hpp"
@@ -160,6 +161,25 @@ TEST_F(HttpGetTest, RefusesRedirectsToOtherSchemes) {
         EXPECT_EQ(failure_of(server().http_url("/redirect?to=" + percent_encoded(target))),
                   HttpFailure::unsupported_scheme);
     }
+}
+
+// Each is told by what happened, not by the code the HTTP library happens to stop with.
+TEST_F(HttpGetTest, NamesAServerThatDoesNotSpeakHttpAndHeadersTooLargeToRead) {
+    const std::string not_http = server().http_url("/not-http");
+    const std::pair<std::string, HttpFailure> cases[] = {
+        {"/not-http", HttpFailure::not_http},
+        {"/redirect?to=" + percent_encoded(not_http), HttpFailure::not_http},
+        {"/big-headers?bytes=1048576", HttpFailure::header_too_large},
+        {"/big-headers?bytes=1048576&line=100", HttpFailure::header_too_large},
+    };
+    for (const auto& [path, failure] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(failure_of(server().http_url(path)), failure);
+    }
+    // Headers of a size that real sites send stay readable.
+    const HttpResponse many = http_get(server().http_url("/big-headers?bytes=20000&line=200"), {});
+    EXPECT_EQ(many.status, 200);
+    EXPECT_EQ(many.body, "ok");
 }
 
 TEST_F(HttpGetTest, RefusesAddressesThatAreNotHttp) {

@@ -2,11 +2,13 @@
 """A local HTTP and HTTPS server for the tests of clip2md (standard library only).
 
 Usage:
-    test_server.py --root DIR [--cert CERT.pem --key KEY.pem] [--ignore-stdin] [--verbose]
+    test_server.py --root DIR [--cert CERT.pem --key KEY.pem] [--ipv6] [--ignore-stdin]
+                   [--verbose]
 
 It listens on 127.0.0.1 only, on ports the system picks, plain HTTP always and HTTPS as well
-when --cert and --key are given. Once both are listening it prints one JSON line on standard
-output, {"http": PORT, "https": PORT} (with "https": null when there is no certificate), and
+when --cert and --key are given; with --ipv6, plain HTTP on [::1] too. Once all are listening it
+prints one JSON line on standard output, {"http": PORT, "https": PORT} (with "https": null when
+there is no certificate, and "http6": PORT after them with --ipv6), and
 then serves, one thread per connection, until its standard input reaches its end (close the
 pipe, or kill the process). With --ignore-stdin it serves until it is killed, for callers whose
 standard input is /dev/null. --verbose logs each request on standard error.
@@ -24,15 +26,24 @@ Routes (every query value is percent-decoded):
     /status/NNN               status NNN with a small HTML body
     /status/NNN/<path>        status NNN with the file at <path> as the body
     /big?bytes=N              N bytes of "x" streamed with a Content-Length; add &length=0 to send
-                              no length, so that only the closing connection ends the body
-    /gzip-bomb?bytes=N        a small gzip body that inflates to N zero bytes
+                              no length, so that only the closing connection ends the body, or
+                              &chunked=1 to send it in chunks of 1 MiB
+    /gzip-bomb?bytes=N        a small gzip body that inflates to N zero bytes, with its length;
+                              &encoding=deflate for a zlib stream instead, &random=R for R random
+                              bytes (which do not compress) before the zeros, &chunked=1 for
+                              chunks of 1 MiB instead of the length
     /stall-headers            accepts the request and never answers
     /stall-body               the headers and half of the announced body, then silence
     /slow                     the headers, then one byte every 3 seconds
+    /not-http                 a line of another protocol (an SSH greeting) instead of an answer
+    /big-headers?bytes=N      a 200 answer whose headers hold N bytes more than usual, in one
+                              header line, or in lines of at most L bytes with &line=L
     /image                    a generated image; every query value is optional:
                                 type=T       its Content-Type (default image/png)
                                 bytes=N      its size (default 1000); the bytes depend only on
-                                             seed and N, so equal queries give equal images
+                                             seed, N and the type, so equal queries give equal
+                                             images; they start as files of the type do (see
+                                             IMAGE_SIGNATURES), and an SVG is a whole document
                                 seed=S       which bytes (default 0)
                                 length=0     no Content-Length: the closing connection ends it
                                 rate=B       about B bytes per second (default: at once)
@@ -69,6 +80,16 @@ SLOW_BYTE_INTERVAL = 3.0
 STALL_LIMIT = 300.0  # a stalled answer gives up by itself after this many seconds
 PLACEHOLDER_IMAGE = b"\x89PNG\r\n\x1a\nplaceholder: this image may not be quoted here"
 RATE_SLICES_PER_SECOND = 20  # a throttled answer is sent in this many pieces a second
+# The first bytes of a generated image of these types, followed by random bytes; other types get
+# random bytes alone, and image/svg+xml a document (see generated_image).
+IMAGE_SIGNATURES = {
+    "image/png": b"\x89PNG\r\n\x1a\n",
+    "image/jpeg": b"\xff\xd8\xff\xe0",
+    "image/gif": b"GIF89a",
+    "image/webp": b"RIFF\x00\x00\x00\x00WEBP",
+}
+SVG_HEAD = b'<svg xmlns="http://www.w3.org/2000/svg"><desc>'
+SVG_TAIL = b"</desc></svg>"
 
 
 class ImageStats:
@@ -107,8 +128,9 @@ class ImageStats:
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, root, tls_context, verbose, stopping):
-        super().__init__(("127.0.0.1", 0), Handler)
+    def __init__(self, root, tls_context, verbose, stopping, host="127.0.0.1"):
+        self.address_family = socket.AF_INET6 if ":" in host else socket.AF_INET
+        super().__init__((host, 0), Handler)
         self.root = root
         self.tls_context = tls_context
         self.verbose = verbose
@@ -156,6 +178,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "stall-headers": self.stall_headers,
             "stall-body": self.stall_body,
             "slow": self.slow,
+            "not-http": self.not_http,
+            "big-headers": self.big_headers,
             "image": self.image,
             "image-stats": self.image_stats,
         }
@@ -270,21 +294,44 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def big(self, _rest, query):
         size = int(query.get("bytes", "0"))
+        chunked = query.get("chunked") == "1"
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
-        if query.get("length") != "0":
+        if chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        elif query.get("length") != "0":
             self.send_header("Content-Length", str(size))
         self.end_headers()
         chunk = b"x" * (1 << 20)
         left = size
         while left > 0:
             piece = chunk[: min(left, len(chunk))]
-            self.wfile.write(piece)
+            self.write_piece(piece, chunked)
             left -= len(piece)
+        if chunked:
+            self.wfile.write(b"0\r\n\r\n")
+
+    def write_piece(self, piece, chunked):
+        if chunked:
+            self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+        else:
+            self.wfile.write(piece)
 
     def gzip_bomb(self, _rest, query):
-        body = inflating_gzip(int(query.get("bytes", "0")))
-        self.send(200, body, "text/html", [("Content-Encoding", "gzip")])
+        encoding = query.get("encoding", "gzip")
+        body = inflating_body(int(query.get("bytes", "0")), encoding,
+                              int(query.get("random", "0")))
+        if query.get("chunked") != "1":
+            self.send(200, body, "text/html", [("Content-Encoding", encoding)])
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Encoding", encoding)
+        self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        for start in range(0, len(body), 1 << 20):
+            self.write_piece(body[start:start + (1 << 20)], True)
+        self.wfile.write(b"0\r\n\r\n")
 
     def stall_headers(self, _rest, _query):
         self.wait_for_hang_up(STALL_LIMIT)
@@ -312,6 +359,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wait_for_hang_up(SLOW_BYTE_INTERVAL)
             if self.server.stopping.is_set():
                 break
+
+    def not_http(self, _rest, _query):
+        self.wfile.write(b"SSH-2.0-OpenSSH_9.2\r\n")
+        self.close_connection = True
+
+    def big_headers(self, _rest, query):
+        size = int(query.get("bytes", "0"))
+        line = int(query.get("line", str(size)))
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", "2")
+        sent = 0
+        while sent < size:
+            value = "v" * min(line, size - sent)
+            self.send_header(f"X-Filler-{sent}", value)
+            sent += len(value)
+        self.end_headers()
+        self.wfile.write(b"ok")
 
     def image(self, _rest, query):
         # A request stops counting as answered at once just before its last bytes go out: the
@@ -346,9 +411,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             write_last(body)
             return
-        body = generated_image(int(query.get("seed", "0")), int(query.get("bytes", "1000")))
+        content_type = query.get("type", "image/png")
+        body = generated_image(int(query.get("seed", "0")), int(query.get("bytes", "1000")),
+                               content_type.partition(";")[0].strip().lower())
         self.send_response(int(query.get("status", "200")))
-        self.send_header("Content-Type", query.get("type", "image/png"))
+        self.send_header("Content-Type", content_type)
         if query.get("length") == "0":
             self.close_connection = True
         else:
@@ -373,8 +440,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 @functools.lru_cache(maxsize=64)
-def generated_image(seed, size):
-    return random.Random(seed).randbytes(size)
+def generated_image(seed, size, media_type="image/png"):
+    noise = random.Random(seed).randbytes(size)
+    if media_type == "image/svg+xml":
+        return SVG_HEAD + noise.hex().encode()[: max(0, size - len(SVG_HEAD) - len(SVG_TAIL))] + SVG_TAIL
+    return (IMAGE_SIGNATURES.get(media_type, b"") + noise)[:size]
 
 
 def content_type_of(path):
@@ -385,11 +455,14 @@ def content_type_of(path):
 
 
 @functools.lru_cache(maxsize=8)
-def inflating_gzip(size):
-    compressor = zlib.compressobj(9, zlib.DEFLATED, 31)  # 31: gzip framing
+def inflating_body(size, encoding="gzip", random_bytes=0):
+    """A compressed body (gzip, or deflate: a zlib stream) of random_bytes random bytes, which
+    do not compress, then zeros up to size bytes in all."""
+    framing = 31 if encoding == "gzip" else 15
+    compressor = zlib.compressobj(1 if random_bytes else 9, zlib.DEFLATED, framing)
+    parts = [compressor.compress(random.Random(0).randbytes(min(random_bytes, size)))]
     zeros = bytes(1 << 20)
-    parts = []
-    left = size
+    left = size - min(random_bytes, size)
     while left > 0:
         piece = zeros[: min(left, len(zeros))]
         parts.append(compressor.compress(piece))
@@ -403,6 +476,7 @@ def main():
     parser.add_argument("--root", required=True, type=Path, help="folder of the served files")
     parser.add_argument("--cert", type=Path, help="certificate (PEM) for HTTPS")
     parser.add_argument("--key", type=Path, help="private key (PEM) of --cert")
+    parser.add_argument("--ipv6", action="store_true", help="serve HTTP on [::1] as well")
     parser.add_argument("--ignore-stdin", action="store_true",
                         help="serve until killed instead of until standard input ends")
     parser.add_argument("--verbose", action="store_true", help="log requests on standard error")
@@ -417,13 +491,16 @@ def main():
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)
         servers.append(Server(root, context, args.verbose, stopping))
+    ports = {"http": servers[0].server_address[1],
+             "https": servers[1].server_address[1] if len(servers) > 1 else None}
+    if args.ipv6:
+        servers.append(Server(root, None, args.verbose, stopping, host="::1"))
+        ports["http6"] = servers[-1].server_address[1]
 
     threads = [threading.Thread(target=s.serve_forever, daemon=True) for s in servers]
     for thread in threads:
         thread.start()
-    ports = [s.server_address[1] for s in servers]
-    print(json.dumps({"http": ports[0], "https": ports[1] if len(ports) > 1 else None}),
-          flush=True)
+    print(json.dumps(ports), flush=True)
 
     try:
         if args.ignore_stdin:
