@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "child_process.hpp"
@@ -117,14 +118,42 @@ TEST_F(FilterProcess, EmptyInputGivesEmptyOutput) {
     EXPECT_EQ(result.standard_error, "");
 }
 
-TEST_F(FilterProcess, HelpGoesToStandardOutput) {
-    for (const std::string option : {"-h", "--help"}) {
+TEST_F(FilterProcess, HelpAndVersionGoToStandardOutput) {
+    for (const std::string option : {"-h", "--help", "-V", "--version"}) {
         SCOPED_TRACE(option);
-        const ProcessResult result = run({option, {option}, ""});
+        const ProcessResult result = run({option, {option, "--bogus"}, ""});
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_NE(result.standard_output, "");
         EXPECT_EQ(result.standard_error, "");
     }
+    EXPECT_TRUE(run({"version", {"--version"}, ""}).standard_output.starts_with("quorvel "));
+}
+
+// A refused command line says why in its first line, then shows the usage.
+TEST_F(FilterProcess, RefusesAMistakenCommandLineSayingWhy) {
+    const std::vector<std::pair<Invocation, std::string_view>> cases{
+        {{"--base without --gfm", {"--base", "https://x.org/"}, ARTICLE}, "needs --gfm"},
+        {{"--base without its address", {"--gfm", "--base"}, ARTICLE}, "needs a URL"},
+        {{"a relative base", {"--gfm", "--base", "/a/b.html"}, ARTICLE},
+         "not an absolute http or https address"},
+        {{"a base of another scheme", {"--gfm", "--base", "ftp://x.org/"}, ARTICLE},
+         "not an absolute http or https address"},
+        {{"a base without a host", {"--gfm", "--base", "https:///a"}, ARTICLE},
+         "not an absolute http or https address"},
+    };
+    for (const auto& [invocation, reason] : cases) {
+        SCOPED_TRACE(invocation.label);
+        const ProcessResult result = run(invocation);
+        EXPECT_EQ(result.exit_code, 2);
+        EXPECT_EQ(result.standard_output, "");
+        const std::string first_line =
+            result.standard_error.substr(0, result.standard_error.find('\n'));
+        EXPECT_TRUE(first_line.starts_with("quorvel: ")) << first_line;
+        EXPECT_NE(first_line.find(reason), std::string::npos) << first_line;
+    }
+    const ProcessResult accepted =
+        run({"http base", {"--gfm", "--base", "http://x.org"}, "<a href=\"b\">b</a>"});
+    EXPECT_EQ(accepted.exit_code, 0) << accepted.standard_error;
 }
 
 TEST_F(FilterProcess, GfmModeFromEverySource) {
