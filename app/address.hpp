@@ -1,8 +1,10 @@
 // Taking an article address out of the clipboard text around it.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace clip2md {
 
@@ -13,5 +15,10 @@ namespace clip2md {
 // closing punctuation at its end, and a run without a scheme starts at its first letter or digit.
 // A text without the marker comes back whole.
 std::string extract_address(std::string_view text, std::string_view marker);
+
+// Every address in text, in order: each is taken out as extract_address() takes it, around the
+// earliest occurrence of any of markers not inside an address already found.
+std::vector<std::string> extract_addresses(std::string_view text,
+                                           std::span<const std::string_view> markers);
 
 }  // namespace clip2md

@@ -102,9 +102,7 @@ bool has_temporary_stem(const std::filesystem::path& name) {
 }
 
 void fail_to_write(const std::filesystem::path& path, const std::string& reason) {
-    const std::u8string name = path.filename().u8string();
-    throw ArticleError(ArticleFailure::write,
-                       std::string(name.begin(), name.end()) + ": " + reason);
+    throw ArticleError(path, reason);
 }
 
 std::string article_file_content(std::string_view title, std::string_view markdown,

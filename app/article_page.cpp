@@ -66,10 +66,10 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
         texts.push_back(selector.empty() ? std::nullopt : std::move(*next_text++));
     }
     if (!found[0]) {
-        throw ArticleError(ArticleFailure::no_title, std::string(ccs_head));
+        throw ArticleError(ArticleFailure::no_title, std::string());
     }
     if (!found[BODY]) {
-        throw ArticleError(ArticleFailure::no_body, std::string(css_text));
+        throw ArticleError(ArticleFailure::no_body, std::string());
     }
     std::string title = filter_title(*found[0]);
     std::string markdown;

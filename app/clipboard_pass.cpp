@@ -1,5 +1,10 @@
 #include "clipboard_pass.hpp"
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
 #include "address.hpp"
 #include "messages.hpp"
 #include "platform/clipboard.hpp"
@@ -29,6 +34,31 @@ bool handle_clipboard_text(std::string_view text, const SaveSettings& settings) 
     }
     return spider_csdn(extract_address(text, site->marker), site->ccs_head, site->css_text,
                        settings, {site->author, site->published});
+}
+
+bool handle_argument(std::string_view text, const SaveSettings& settings) {
+    std::array<std::string_view, SITES.size()> markers;
+    std::transform(SITES.begin(), SITES.end(), markers.begin(),
+                   [](const Site& site) { return site.marker; });
+    std::vector<std::string> addresses = extract_addresses(text, markers);
+    if (addresses.empty()) {
+        tell_user(settings, not_an_address_argument_message(text));
+        return false;
+    }
+    // A saved page has one address, its own.
+    if (!settings.page_file.empty()) {
+        addresses.resize(1);
+    }
+    bool all_saved = true;
+    for (const std::string& address : addresses) {
+        // Each address holds a marker; the first row whose marker it holds wins, as for a
+        // clipboard text.
+        const Site& site = *find_site(address);
+        all_saved = spider_csdn(address, site.ccs_head, site.css_text, settings,
+                                {site.author, site.published}) &&
+                    all_saved;
+    }
+    return all_saved;
 }
 
 }  // namespace clip2md

@@ -16,4 +16,9 @@ void handle_clipboard(const SaveSettings& settings);
 // clipboard holds no article address and shows the text. Returns whether an article was saved.
 bool handle_clipboard_text(std::string_view text, const SaveSettings& settings = {});
 
+// Saves the article of every address of a supported site in a command-line argument, in order;
+// an argument without one is named in a message saying so. Returns whether every article was
+// saved (false for an argument without an address).
+bool handle_argument(std::string_view text, const SaveSettings& settings);
+
 }  // namespace clip2md

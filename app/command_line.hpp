@@ -1,6 +1,7 @@
 // The program's command line: options first or among the addresses, "--" ends the options.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,23 +20,44 @@ struct Options {
     bool front_matter = false;
     bool gfm = false;
     bool to_stdout = false;
+    bool no_config = false;
     bool help = false;
     bool version = false;
     std::vector<std::string> addresses;  // texts handled like clipboard texts, in order
 };
 
 // One option: what it is called, whether it takes a value, and which field it sets. Adding an
-// option is adding a row to OPTION_ROWS and the field it sets.
+// option is adding a row to OPTION_ROWS and the field it sets; --help, the config file and the
+// shell completions (whose test compares them with the rows) follow the table.
 struct OptionRow {
     char short_name;              // '\0' for none
     std::string_view long_name;   // without the leading "--"
     std::string_view value_name;  // empty for an option that takes no value
     std::string_view help;
+    std::string_view help_zh;  // the same in Chinese, for a user whose system speaks it
     std::variant<bool Options::*, std::optional<std::string> Options::*> field;
 };
 
 // In the order that --help lists them.
 extern const std::vector<OptionRow> OPTION_ROWS;
+
+// The row of the option with this long name, or nullptr.
+const OptionRow* find_option(std::string_view long_name);
+
+// The usage error of options that cannot go together (see parse_command_line()), or "".
+std::string conflicting_options(const Options& options);
+
+// Whether the option may stand in the config file: not those that ask for something other than
+// saving articles (help, version) nor the one that turns the file off.
+bool may_stand_in_config(const OptionRow& row);
+
+// The options of the command line, with those it leaves unset taken from the config file's: a
+// flag is set by either, a value comes from the command line when it gives one. The options
+// together may conflict where neither did alone (see conflicting_options()).
+Options with_config(Options command_line, const Options& config);
+
+// The language of --help and of the usage errors' pointer to it.
+enum class Language { english, chinese };
 
 struct ParsedCommandLine {
     Options options;
@@ -49,8 +71,16 @@ struct ParsedCommandLine {
 // an address or with --images.
 ParsedCommandLine parse_command_line(std::span<const std::string> arguments);
 
-// The --help text: usage, what the program does, and every row of OPTION_ROWS.
-std::string help_text();
+// Where the config file is looked for, as --help tells it: the file (UTF-8), or why there is
+// none (a variable not set), with the file empty.
+struct ConfigLocation {
+    std::string file;
+    std::string why_none;
+};
+
+// The --help text: usage, what the program does, every row of OPTION_ROWS, and where the config
+// file is looked for.
+std::string help_text(Language language = Language::english, const ConfigLocation& config = {});
 
 // The --version line.
 std::string version_text();

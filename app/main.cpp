@@ -2,19 +2,27 @@
 // waits for Enter and does it again, until the end of standard input. Addresses given on the
 // command line are saved instead, one after the other, and the program exits.
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "article_file.hpp"
 #include "clipboard_pass.hpp"
 #include "command_line.hpp"
+#include "config_file.hpp"
+#include "cookie_file.hpp"
 #include "messages.hpp"
 #include "platform/arguments.hpp"
 #include "platform/console.hpp"
+#include "platform/environment.hpp"
 #include "platform/http.hpp"
+#include "platform/user_settings.hpp"
 
 namespace {
 
@@ -23,16 +31,65 @@ constexpr int ALL_SAVED = 0;
 constexpr int SOME_FAILED = 1;
 constexpr int USAGE_ERROR = 2;
 
-// The cookie file as an absolute UTF-8 path, or nothing when it cannot be read: libcurl would
-// go on without its cookies and without a word.
-std::optional<std::string> readable_cookie_file(const std::string& name) {
+// The bytes of a regular file, or nothing when it cannot be read.
+std::optional<std::string> file_text(const std::filesystem::path& file) {
     std::error_code error;
-    const std::filesystem::path file = std::filesystem::absolute(clip2md::utf8_path(name), error);
-    if (error || !std::filesystem::is_regular_file(file, error) || !std::ifstream(file)) {
+    if (!std::filesystem::is_regular_file(file, error)) {
         return std::nullopt;
     }
+    std::ifstream in(file, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (!in.is_open() || in.bad()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// The cookie file as an absolute UTF-8 path, or the usage error in its place: libcurl would go
+// on without the file's cookies and without a word when it cannot be read or holds none. A line
+// libcurl would skip is named in a warning.
+struct CheckedCookieFile {
+    std::string path;
+    std::string usage_error;
+};
+
+CheckedCookieFile checked_cookie_file(const std::string& name) {
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(clip2md::utf8_path(name), error);
+    const std::optional<std::string> content = error ? std::nullopt : file_text(file);
+    if (!content) {
+        return {{}, "cannot read the cookie file " + name};
+    }
+    const clip2md::CookieFileCheck check = clip2md::check_cookie_file(*content);
+    for (const std::size_t line : check.unreadable_lines) {
+        clip2md::platform::write_err("clip2md: warning: line " + std::to_string(line) +
+                                     " of the cookie file " + name +
+                                     " is not a cookie in Netscape format; it is skipped\n");
+    }
+    if (check.cookies == 0) {
+        return {{}, "the cookie file " + name + " holds no cookie in Netscape format"};
+    }
     const std::u8string utf8 = file.u8string();
-    return std::string(utf8.begin(), utf8.end());
+    return {std::string(utf8.begin(), utf8.end()), {}};
+}
+
+// The options of the config file at location, none when there is no such file, or the usage
+// error that a file which cannot be read or holds a bad line is.
+clip2md::ParsedCommandLine config_options(const clip2md::ConfigLocation& location,
+                                          const std::optional<std::string>& home) {
+    if (location.file.empty()) {
+        return {};
+    }
+    const std::filesystem::path file = clip2md::utf8_path(location.file);
+    std::error_code error;
+    if (!std::filesystem::exists(file, error) && !error) {
+        return {};
+    }
+    const std::optional<std::string> content = file_text(file);
+    if (!content) {
+        return {{}, "cannot read the config file " + location.file};
+    }
+    return clip2md::parse_config(*content, location.file, home);
 }
 
 }  // namespace
@@ -45,14 +102,31 @@ int main(int argc, char** argv) {
         platform::write_err(usage_error_text(command_line.usage_error));
         return USAGE_ERROR;
     }
-    const Options& options = command_line.options;
-    if (options.help) {
-        platform::write_out(help_text());
+    const VariableLookup variable = platform::environment_variable;
+    const ConfigLocation config = config_location(platform::config_convention(), variable);
+    if (command_line.options.help) {
+        platform::write_out(
+            help_text(user_language(variable, platform::system_language_is_chinese()), config));
         return 0;
     }
-    if (options.version) {
+    if (command_line.options.version) {
         platform::write_out(version_text());
         return 0;
+    }
+    Options options = command_line.options;
+    if (!options.no_config) {
+        const ParsedCommandLine from_file =
+            config_options(config, home_folder(platform::config_convention(), variable));
+        if (!from_file.usage_error.empty()) {
+            platform::write_err(usage_error_text(from_file.usage_error));
+            return USAGE_ERROR;
+        }
+        options = with_config(std::move(options), from_file.options);
+        // The file's images and the command line's --stdout, say.
+        if (const std::string conflict = conflicting_options(options); !conflict.empty()) {
+            platform::write_err(usage_error_text(conflict + " (with the config file's options)"));
+            return USAGE_ERROR;
+        }
     }
 
     SaveSettings settings;
@@ -63,23 +137,25 @@ int main(int argc, char** argv) {
     settings.markdown_to_stdout = options.to_stdout;
     if (options.output_dir) {
         settings.folder = std::filesystem::absolute(utf8_path(*options.output_dir));
+        settings.folder_as_given = *options.output_dir;
     }
     if (options.cookies) {
-        const std::optional<std::string> cookie_file = readable_cookie_file(*options.cookies);
-        if (!cookie_file) {
-            platform::write_err(
-                usage_error_text("cannot read the cookie file " + *options.cookies));
+        CheckedCookieFile cookie_file = checked_cookie_file(*options.cookies);
+        if (!cookie_file.usage_error.empty()) {
+            platform::write_err(usage_error_text(cookie_file.usage_error));
             return USAGE_ERROR;
         }
-        settings.cookie_file = *cookie_file;
+        settings.cookie_file = std::move(cookie_file.path);
     }
     platform::prepare_http();
     if (!options.addresses.empty()) {
-        // A batch runs unattended: no folder pops up for it.
+        // A batch runs unattended: no folder pops up for it, and its lines are read apart
+        // from the run, so each names its article.
         settings.open_folder = false;
+        settings.name_addresses = true;
         bool all_saved = true;
         for (const std::string& address : options.addresses) {
-            all_saved = handle_clipboard_text(address, settings) && all_saved;
+            all_saved = handle_argument(address, settings) && all_saved;
         }
         return all_saved ? ALL_SAVED : SOME_FAILED;
     }
@@ -90,6 +166,8 @@ int main(int argc, char** argv) {
         handle_clipboard(settings);
         platform::write_out(CONTINUE_PROMPT);
         if (!platform::read_line()) {
+            // The prompt's line is left open: the shell's own prompt starts on a line of its own.
+            platform::write_out("\n");
             return 0;
         }
     }

@@ -4,8 +4,13 @@ namespace clip2md {
 
 namespace {
 
-std::string failure_line(std::string_view cause, std::string_view detail) {
+std::string failure_line(std::string_view address, std::string_view cause,
+                         std::string_view detail) {
     std::string line = "获取文章失败：";
+    if (!address.empty()) {
+        line += address;
+        line += "：";
+    }
     line += cause;
     if (!detail.empty()) {
         line += "（";
@@ -60,12 +65,28 @@ std::string_view article_cause(ArticleFailure failure) {
 
 }  // namespace
 
+std::string article_saved_message(std::string_view file) {
+    std::string line = "已保存：";
+    line += file;
+    line += "\n";
+    return line;
+}
+
 std::string not_an_article_message(std::string_view clipboard_text) {
     std::string message =
         "你的剪切板不是文章的url，目前支持csdn,bbsmax,博客园,:下面是你的剪切板的内容\n";
     message += clipboard_text;
     message += "\n";
     return message;
+}
+
+std::string not_an_address_argument_message(std::string_view argument) {
+    std::string line = "参数不是支持的网站的文章网址：";
+    line += argument;
+    line += "（目前支持 ";
+    line += SUPPORTED_SITES;
+    line += "）\n";
+    return line;
 }
 
 std::string clipboard_unreachable_message(std::string_view reason) {
@@ -75,32 +96,36 @@ std::string clipboard_unreachable_message(std::string_view reason) {
     return line;
 }
 
-std::string download_failed_message(platform::HttpFailure failure, std::string_view detail) {
-    return failure_line(download_cause(failure), detail);
+std::string download_failed_message(platform::HttpFailure failure, std::string_view detail,
+                                    std::string_view address) {
+    return failure_line(address, download_cause(failure), detail);
 }
 
 std::string article_failed_message(ArticleFailure failure, std::string_view detail,
-                                   long http_status) {
+                                   long http_status, std::string_view address) {
     std::string full_detail(detail);
     // An error page lacks the article's title and body, so the status explains those two; a
     // file that cannot be written is this machine's doing whatever the server answered.
     const bool page_lacks_article =
         failure == ArticleFailure::no_title || failure == ArticleFailure::no_body;
     if (page_lacks_article && (http_status < 200 || http_status > 299)) {
-        full_detail += "；网站返回了 HTTP 状态 " + std::to_string(http_status);
+        if (!full_detail.empty()) {
+            full_detail += "；";
+        }
+        full_detail += "网站返回了 HTTP 状态 " + std::to_string(http_status);
     }
-    return failure_line(article_cause(failure), full_detail);
+    return failure_line(address, article_cause(failure), full_detail);
 }
 
-std::string verification_required_message() {
+std::string verification_required_message(std::string_view address) {
     return failure_line(
-        "网站要求验证",
+        address, "网站要求验证",
         "请先在浏览器中打开一次这个网页，或用 --cookies 传入浏览器导出的 Cookie 文件，"
         "或在浏览器中把网页另存为 HTML 文件，再用 --page 传入");
 }
 
-std::string unexpected_failure_message(std::string_view detail) {
-    return failure_line("出现意外错误", detail);
+std::string unexpected_failure_message(std::string_view detail, std::string_view address) {
+    return failure_line(address, "出现意外错误", detail);
 }
 
 std::string image_download_cause(platform::HttpFailure failure) {

@@ -17,21 +17,32 @@ inline constexpr std::string_view EMPTY_ADDRESS = "错误 请输入网址\n";
 
 inline constexpr std::string_view ARTICLE_SAVED = "获取文章完成\n";
 
+// The sites whose articles the program saves, as the messages and the help name them.
+inline constexpr std::string_view SUPPORTED_SITES = "CSDN、bbsmax、博客园、知乎专栏、微信公众号";
+
+// After an article given on the command line was saved: the file, as the user would name it.
+std::string article_saved_message(std::string_view file);
+
 // For a clipboard text that names no supported site; the text follows exactly as read.
 std::string not_an_article_message(std::string_view clipboard_text);
+
+// For a command-line argument that holds no address of a supported site.
+std::string not_an_address_argument_message(std::string_view argument);
 
 // One line saying that no clipboard could be read, and what is missing (reason).
 std::string clipboard_unreachable_message(std::string_view reason);
 
 // One line saying that the article was not saved, and why; detail is the technical reason.
-std::string download_failed_message(platform::HttpFailure failure, std::string_view detail);
+// address, when given, is named first, so that a line of a batch says which article failed.
+std::string download_failed_message(platform::HttpFailure failure, std::string_view detail,
+                                    std::string_view address = {});
 // http_status is the downloaded page's status, named when it is not a success (2xx) and the page
 // lacks the title or the body.
 std::string article_failed_message(ArticleFailure failure, std::string_view detail,
-                                   long http_status);
-std::string unexpected_failure_message(std::string_view detail);
+                                   long http_status, std::string_view address = {});
+std::string unexpected_failure_message(std::string_view detail, std::string_view address = {});
 // For a site that answered with a verification page instead of the article.
-std::string verification_required_message();
+std::string verification_required_message(std::string_view address = {});
 
 // Why one image of an article was not saved, in a few words.
 inline constexpr std::string_view IMAGE_NOT_HTTP = "图片地址不是 http 或 https 网址";

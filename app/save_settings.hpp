@@ -11,6 +11,12 @@ struct SaveSettings {
     // The folder the files go to, created when missing; the current folder at each save when
     // there is none.
     std::optional<std::filesystem::path> folder;
+    // The folder as the user wrote it (UTF-8), by which messages name the files in it; empty for
+    // the current folder.
+    std::string folder_as_given;
+    // Whether each message names the article's address, and a saved article its file: for a
+    // batch, whose lines are read apart from the run that wrote them.
+    bool name_addresses = false;
     // Whether the folder is shown in the file manager after each saved article.
     bool open_folder = true;
     // Whether the file starts with YAML front matter (see front_matter.hpp).

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -60,6 +61,27 @@ std::optional<quorvel::GfmOptions> body_conversion(const SaveSettings& settings,
     return options;
 }
 
+// A path as the user would write it: one in the output folder starts with the folder as the user
+// gave it (with nothing before the name for the current folder); any other path is shown whole.
+std::string shown_path(const std::filesystem::path& path, const std::filesystem::path& folder,
+                       const std::string& folder_as_given) {
+    const std::filesystem::path inside = path.lexically_relative(folder);
+    if (inside.empty() || *inside.begin() == "..") {
+        const std::u8string whole = path.u8string();
+        return std::string(whole.begin(), whole.end());
+    }
+    if (inside == ".") {
+        return folder_as_given.empty() ? "." : folder_as_given;
+    }
+    const std::u8string name = inside.u8string();
+    std::string shown = folder_as_given;
+    constexpr auto SEPARATOR = static_cast<char>(std::filesystem::path::preferred_separator);
+    if (!shown.empty() && shown.back() != '/' && shown.back() != SEPARATOR) {
+        shown += SEPARATOR;
+    }
+    return shown.append(name.begin(), name.end());
+}
+
 }  // namespace
 
 bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_view css_text,
@@ -69,6 +91,10 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
         std::this_thread::sleep_for(EMPTY_ADDRESS_PAUSE);
         return false;
     }
+    // Named in each message of a batch.
+    const std::string_view address = settings.name_addresses ? std::string_view(url) : "";
+    // Where the article goes; messages name what failed there as the user gave it.
+    std::filesystem::path folder;
     // The page's HTTP status explains a missing title or body (an error page has neither).
     long http_status = 0;
     // Judged before the page is taken apart, used only when no article is found in it.
@@ -83,7 +109,7 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
         // Made once something is to be saved in it, and removed again should the save fail;
         // outlives the images' staging folder in it.
         OutputFolder output(settings.folder ? *settings.folder : std::filesystem::current_path());
-        const std::filesystem::path& folder = output.path();
+        folder = output.path();
         // What saves killed here left goes first, making room for this one's.
         if (!settings.markdown_to_stdout) {
             remove_abandoned_staging(folder);
@@ -133,17 +159,20 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
         }
         output.create();
         const std::string stem = article_file_stem(article.title, url);
+        const std::filesystem::path file = folder / utf8_path(article_file_name(stem));
         if (images) {
             commit_article(
-                folder / utf8_path(article_file_name(stem)),
-                article_file_content(title_shown, article.markdown, preamble, title_line),
+                file, article_file_content(title_shown, article.markdown, preamble, title_line),
                 folder / utf8_path(article_assets_name(stem)), images->staged());
         } else {
             save_article(folder, stem, title_shown, article.markdown, preamble, title_line);
         }
         output.keep();
-        platform::write_out(ARTICLE_SAVED);
-        if (images) {
+        platform::write_out(settings.name_addresses ? article_saved_message(shown_path(
+                                                          file, folder, settings.folder_as_given))
+                                                    : std::string(ARTICLE_SAVED));
+        // A count of no images says nothing the saved file does not.
+        if (images && images->saved() + images->failed() > 0) {
             platform::write_out(
                 images_saved_message(images->saved(), images->failed(), images->first_failure()));
         }
@@ -152,17 +181,24 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
         }
         return true;
     } catch (const platform::HttpError& error) {
-        tell_user(settings, download_failed_message(error.failure(), error.what()));
+        tell_user(settings, download_failed_message(error.failure(), error.what(), address));
     } catch (const ArticleError& error) {
         if (verification_shaped && error.failure() != ArticleFailure::write) {
-            tell_user(settings, verification_required_message());
+            tell_user(settings, verification_required_message(address));
+        } else if (!error.path().empty()) {
+            // The path the user knows, never a temporary name of ours.
+            const std::string detail =
+                shown_path(error.path(), folder, settings.folder_as_given) + ": " + error.reason();
+            tell_user(settings,
+                      article_failed_message(error.failure(), detail, http_status, address));
         } else {
-            tell_user(settings, article_failed_message(error.failure(), error.what(), http_status));
+            tell_user(settings,
+                      article_failed_message(error.failure(), error.what(), http_status, address));
         }
     } catch (const std::exception& error) {
-        tell_user(settings, unexpected_failure_message(error.what()));
+        tell_user(settings, unexpected_failure_message(error.what(), address));
     } catch (...) {
-        tell_user(settings, unexpected_failure_message({}));
+        tell_user(settings, unexpected_failure_message({}, address));
     }
     return false;
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace clip2md {
 namespace {
 
@@ -69,6 +73,42 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AddressExtraction, ATextWithoutTheMarkerComesBackWhole) {
     EXPECT_EQ(extract_address("no address here ", "csdn.net/"), "no address here ");
 }
+
+struct AddressesCase {
+    std::string_view text;
+    std::vector<std::string> expected;
+};
+
+class EveryAddressExtraction : public testing::TestWithParam<AddressesCase> {};
+
+TEST_P(EveryAddressExtraction, TakesEachAddressOutInOrder) {
+    constexpr std::string_view MARKERS[] = {"csdn.net/", "cnblogs.com/", "zhuanlan.zhihu.com/"};
+    EXPECT_EQ(extract_addresses(GetParam().text, MARKERS), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EveryAddressExtraction,
+    testing::Values(
+        AddressesCase{"", {}}, AddressesCase{"没有网址", {}},
+        // One address: as extract_address() takes it.
+        AddressesCase{"看看 https://www.cnblogs.com/u/p/1.html。",
+                      {"https://www.cnblogs.com/u/p/1.html"}},
+        // Several, of one site or of several, in the order of the text.
+        AddressesCase{"https://blog.csdn.net/a/1 和 https://www.cnblogs.com/u/p/2.html，"
+                      "还有 zhuanlan.zhihu.com/p/3",
+                      {"https://blog.csdn.net/a/1", "https://www.cnblogs.com/u/p/2.html",
+                       "zhuanlan.zhihu.com/p/3"}},
+        AddressesCase{"https://blog.csdn.net/a/1\nhttps://blog.csdn.net/b/2\n",
+                      {"https://blog.csdn.net/a/1", "https://blog.csdn.net/b/2"}},
+        // Written one against the other, a scheme starts the next address.
+        AddressesCase{"https://blog.csdn.net/a/1,https://www.cnblogs.com/u/p/2.html",
+                      {"https://blog.csdn.net/a/1", "https://www.cnblogs.com/u/p/2.html"}},
+        // A second marker inside an address is part of it, not another address.
+        AddressesCase{"https://www.cnblogs.com/u/p/1.html?from=blog.csdn.net/x",
+                      {"https://www.cnblogs.com/u/p/1.html?from=blog.csdn.net/x"}},
+        // An address never reaches back into the one before it.
+        AddressesCase{"blog.csdn.net/a/1 www.cnblogs.com/u/p/2.html",
+                      {"blog.csdn.net/a/1", "www.cnblogs.com/u/p/2.html"}}));
 
 }  // namespace
 }  // namespace clip2md

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace clip2md {
@@ -123,35 +125,89 @@ std::string words_of(std::string_view text) {
     return words;
 }
 
+// How the help names the option: "-o, --output-dir DIR".
+std::string names_of(const OptionRow& row) {
+    std::string names = "--" + std::string(row.long_name);
+    if (row.short_name != '\0') {
+        names = "-" + std::string(1, row.short_name) + ", " + names;
+    }
+    if (!row.value_name.empty()) {
+        names += " " + std::string(row.value_name);
+    }
+    return names;
+}
+
 TEST(CommandLineHelp, ListsEveryOptionWithItsValueOnItsOwnLine) {
     const std::string help = help_text();
     EXPECT_EQ(help.rfind("Usage: clip2md [OPTIONS] [ADDRESS...]\n", 0), 0u);
     for (const OptionRow& row : OPTION_ROWS) {
-        std::string names = "--" + std::string(row.long_name);
-        if (row.short_name != '\0') {
-            names = "-" + std::string(1, row.short_name) + ", " + names;
-        }
-        if (!row.value_name.empty()) {
-            names += " " + std::string(row.value_name);
-        }
+        const std::string names = names_of(row);
         EXPECT_NE(help.find("\n  " + names + " "), std::string::npos) << names;
         EXPECT_NE(words_of(help).find(words_of(row.help)), std::string::npos) << row.help;
     }
 }
 
-TEST(CommandLineHelp, FitsItsWidthWithContinuationsUnderTheHelpColumn) {
-    const std::string help = help_text();
-    std::size_t start = 0;
-    bool in_options = false;
-    while (start < help.size()) {
-        const std::size_t end = help.find('\n', start);
-        const std::string line = help.substr(start, end - start);
-        EXPECT_LE(line.size(), 92u) << line;
-        if (in_options && !line.starts_with("  -")) {
-            EXPECT_TRUE(line.starts_with(std::string(24, ' ')) && line[24] != ' ') << line;
+// The text without any white space, by which text wrapped between two ideographs is found.
+std::string without_spaces(std::string_view text) {
+    std::string kept;
+    for (const char c : text) {
+        if (c != ' ' && c != '\n') {
+            kept += c;
         }
-        in_options = in_options || line == "Options:";
-        start = end + 1;
+    }
+    return kept;
+}
+
+TEST(CommandLineHelp, IsInChineseForAChineseUser) {
+    const std::string help = help_text(Language::chinese);
+    EXPECT_TRUE(help.starts_with("用法：clip2md [选项] [网址...]\n")) << help;
+    EXPECT_NE(help.find("CSDN、bbsmax、博客园、知乎专栏、微信公众号"), std::string::npos);
+    for (const OptionRow& row : OPTION_ROWS) {
+        EXPECT_NE(help.find("\n  " + names_of(row) + " "), std::string::npos) << row.long_name;
+        EXPECT_NE(without_spaces(help).find(without_spaces(row.help_zh)), std::string::npos)
+            << row.help_zh;
+    }
+}
+
+TEST(CommandLineHelp, TellsWhereTheConfigFileIsOrWhyThereIsNone) {
+    const ConfigLocation found{"/home/u/.config/clip2md/config", {}};
+    EXPECT_NE(help_text(Language::english, found).find("\nConfig file: " + found.file + "\n"),
+              std::string::npos);
+    EXPECT_NE(help_text(Language::chinese, found).find("\n配置文件：" + found.file + "\n"),
+              std::string::npos);
+    EXPECT_NE(help_text(Language::english, {{}, "HOME is not set"})
+                  .find("\nConfig file: none (HOME is not set)\n"),
+              std::string::npos);
+}
+
+// The columns a terminal gives the line: two for an ideograph or full-width punctuation.
+std::size_t columns_of(std::string_view line) {
+    std::size_t columns = 0;
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        columns += byte < 0x80 ? 1 : byte >= 0xC0 ? 2 : 0;
+    }
+    return columns;
+}
+
+TEST(CommandLineHelp, FitsItsWidthWithContinuationsUnderTheHelpColumn) {
+    for (const Language language : {Language::english, Language::chinese}) {
+        const std::string help = help_text(language, {"/home/u/.config/clip2md/config", {}});
+        std::size_t start = 0;
+        bool in_options = false;
+        while (start < help.size()) {
+            const std::size_t end = help.find('\n', start);
+            const std::string line = help.substr(start, end - start);
+            EXPECT_LE(columns_of(line), 92u) << line;
+            // The options run from their heading to the blank line after them.
+            if (line.empty()) {
+                in_options = false;
+            } else if (in_options && !line.starts_with("  -")) {
+                EXPECT_TRUE(line.starts_with(std::string(24, ' ')) && line[24] != ' ') << line;
+            }
+            in_options = in_options || line == "Options:" || line == "选项：";
+            start = end + 1;
+        }
     }
 }
 

@@ -36,14 +36,32 @@ TEST(NotAnArticleMessage, FollowsTheHeadWithTheClipboardTextExactlyAsRead) {
 TEST(FailureMessages, NameTheCauseAndTheDetailOnOneLine) {
     EXPECT_EQ(download_failed_message(platform::HttpFailure::tls, "certificate expired"),
               "获取文章失败：安全连接失败，网站的证书不受信任或握手出错（certificate expired）\n");
-    EXPECT_EQ(article_failed_message(ArticleFailure::no_body, ".postBody", 200),
-              "获取文章失败：网页中找不到文章正文（.postBody）\n");
+    EXPECT_EQ(article_failed_message(ArticleFailure::no_body, "", 200),
+              "获取文章失败：网页中找不到文章正文\n");
     // An error page explains itself by its status.
-    EXPECT_EQ(article_failed_message(ArticleFailure::no_title, ".title", 404),
-              "获取文章失败：网页中找不到文章标题（.title；网站返回了 HTTP 状态 404）\n");
+    EXPECT_EQ(article_failed_message(ArticleFailure::no_title, "", 404),
+              "获取文章失败：网页中找不到文章标题（网站返回了 HTTP 状态 404）\n");
+    EXPECT_EQ(article_failed_message(ArticleFailure::write, "out/a.md: Permission denied", 200),
+              "获取文章失败：无法保存文件（out/a.md: Permission denied）\n");
     EXPECT_EQ(unexpected_failure_message(""), "获取文章失败：出现意外错误\n");
     EXPECT_EQ(article_failed_message(ArticleFailure::read_page, "a.html: no such file", 200),
               "获取文章失败：无法读取保存的网页（a.html: no such file）\n");
+}
+
+// A batch's lines are read apart from the run: each names its article.
+TEST(BatchMessages, NameTheAddressBeforeTheCauseAndTheFileSaved) {
+    const std::string_view address = "https://www.cnblogs.com/u/p/1.html";
+    EXPECT_EQ(download_failed_message(platform::HttpFailure::timeout, "", address),
+              "获取文章失败：https://www.cnblogs.com/u/p/1.html：下载超时\n");
+    EXPECT_EQ(article_failed_message(ArticleFailure::no_body, "", 500, address),
+              "获取文章失败：https://www.cnblogs.com/u/p/1.html：网页中找不到文章正文"
+              "（网站返回了 HTTP 状态 500）\n");
+    EXPECT_TRUE(verification_required_message(address).starts_with(
+        "获取文章失败：https://www.cnblogs.com/u/p/1.html：网站要求验证（"));
+    EXPECT_EQ(article_saved_message("笔记/标题.md"), "已保存：笔记/标题.md\n");
+    EXPECT_EQ(not_an_address_argument_message("你好"),
+              "参数不是支持的网站的文章网址：你好"
+              "（目前支持 CSDN、bbsmax、博客园、知乎专栏、微信公众号）\n");
 }
 
 TEST(FailureMessages, NameAFailedStatusOnlyForAMissingTitleOrBody) {

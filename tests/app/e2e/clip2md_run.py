@@ -17,6 +17,7 @@ from pathlib import Path
 
 PROMPT = "按任意键继续 "
 DONE = "获取文章完成\n"
+SAVED = "已保存："  # starts the line of a batch that names the file an article was saved to
 FAILED = "获取文章失败："  # starts the one line that says why an article was not saved
 NOT_AN_ARTICLE = "你的剪切板不是文章的url，目前支持csdn,bbsmax,博客园,:下面是你的剪切板的内容\n"
 
@@ -30,6 +31,8 @@ UNWANTED_VARIABLES = ("WAYLAND_DISPLAY", "CURL_CA_BUNDLE", "SSL_CERT_FILE", "SSL
                       "http_proxy", "https_proxy", "all_proxy", "no_proxy",
                       "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY",
                       "CLIP2MD_TEST_HTTP_TIME_LIMIT")
+
+LOCALE_VARIABLES = ("LC_ALL", "LC_MESSAGES", "LANG")
 
 XDG_OPEN_STUB = """#!/bin/sh
 # Stands in for the file manager: records the folder it was asked to show, one call a line.
@@ -138,6 +141,8 @@ class Clip2mdRun:
         env = {name: value for name, value in os.environ.items()
                if name not in UNWANTED_VARIABLES}
         env.update(world.desktop_environment())
+        # No config file unless a test writes one: the machine's own user's never applies.
+        env["XDG_CONFIG_HOME"] = str(folder / "config")
         # The console texts are UTF-8 bytes whatever the locale says.
         env["LC_ALL"] = "C"
         if ca_bundle is True:
@@ -153,6 +158,12 @@ class Clip2mdRun:
             env.update(world.windows.environment(record=self.record))
             if env.get("CURL_CA_BUNDLE"):
                 env["CURL_CA_BUNDLE"] = world.windows.windows_path(env["CURL_CA_BUNDLE"])
+            # A locale the test asks for wins over the one wine is given for its file names.
+            for name, value in (extra_env or {}).items():
+                if name in LOCALE_VARIABLES:
+                    env.pop(name, None)
+                    if value is not None:
+                        env[name] = value
 
         self._env = env
         self.process = None
@@ -256,6 +267,11 @@ class Clip2mdRun:
         self.stdout.join(EXIT_TIMEOUT)
         self.stderr.join(EXIT_TIMEOUT)
         return status
+
+    def output_after_last_prompt(self):
+        """What the program wrote on standard output after its last prompt; once it has ended,
+        everything it wrote then."""
+        return self.stdout.text(self._pass_start).decode()
 
     def stop(self):
         """Ends the program if a failed test left it running (by its own process id), and

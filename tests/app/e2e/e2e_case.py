@@ -5,7 +5,7 @@ import re
 import unittest
 
 import e2e_world
-from clip2md_run import DONE, FAILED, PROMPT, Clip2mdRun
+from clip2md_run import DONE, FAILED, PROMPT, SAVED, Clip2mdRun
 from listening_socket import ListeningSocket
 from site_articles import BBSMAX_FILE, BBSMAX_MARKDOWN, BBSMAX_PATH
 
@@ -27,6 +27,13 @@ class E2ETestCase(unittest.TestCase):
         listener = ListeningSocket()
         self.addCleanup(listener.close)
         return listener
+
+    def saved_lines(self, *files, folder=None):
+        """What a batch writes for articles saved as files, in order: a line naming each, in
+        folder (as given on the command line) when there is one."""
+        separator = "\\" if self.world.windows else "/"
+        prefix = folder + separator if folder else ""
+        return "".join(f"{SAVED}{prefix}{name}\n" for name in files)
 
     def assertSaved(self, output):
         """A pass that saved an article prints the completion message, then the prompt."""

@@ -3,14 +3,16 @@ a clipboard loop that opens no folder, help, version and usage errors."""
 
 import os
 
-from clip2md_run import DONE, FAILED, NOT_AN_ARTICLE, PROMPT
+from clip2md_run import FAILED, NOT_AN_ARTICLE, PROMPT
 from e2e_case import E2ETestCase
-from site_articles import (BBSMAX_FILE, BBSMAX_MARKDOWN, BBSMAX_PATH, CSDN_FILE, CSDN_MARKDOWN,
-                           CSDN_PATH)
+from site_articles import (BBSMAX_FILE, BBSMAX_MARKDOWN, BBSMAX_PATH, CNBLOGS_FILE,
+                           CNBLOGS_MARKDOWN, CNBLOGS_PATH, CSDN_FILE, CSDN_MARKDOWN, CSDN_PATH)
 
 MISSING_PAGE = "blog.csdn.net/qq_39487/article/details/404.html"
 NO_TITLE = "网页中找不到文章标题"
 CANNOT_SAVE = "无法保存文件"
+NOT_AN_ADDRESS = "参数不是支持的网站的文章网址："
+ALL_FIVE_SITES = "（目前支持 CSDN、bbsmax、博客园、知乎专栏、微信公众号）"
 
 
 class CommandLineTest(E2ETestCase):
@@ -19,22 +21,33 @@ class CommandLineTest(E2ETestCase):
 
     def test_addresses_are_saved_in_turn_and_the_status_says_whether_all_were(self):
         url = self.world.http_url
+        saved_line = self.saved_lines
         csdn_saved = {CSDN_FILE: CSDN_MARKDOWN}
         # (case, arguments, status, standard output, files saved: name to Markdown)
         cases = [
             ("every article saved", [url(CSDN_PATH), f"推荐 {url(BBSMAX_PATH)}，好文"], 0,
-             DONE * 2, {CSDN_FILE: CSDN_MARKDOWN, BBSMAX_FILE: BBSMAX_MARKDOWN}),
+             saved_line(CSDN_FILE, BBSMAX_FILE),
+             {CSDN_FILE: CSDN_MARKDOWN, BBSMAX_FILE: BBSMAX_MARKDOWN}),
+            ("every address of one argument, in order",
+             [f"{url(CNBLOGS_PATH)}\n和 {url(CSDN_PATH)}，{url(BBSMAX_PATH)}"], 0,
+             saved_line(CNBLOGS_FILE, CSDN_FILE, BBSMAX_FILE),
+             {CSDN_FILE: CSDN_MARKDOWN, BBSMAX_FILE: BBSMAX_MARKDOWN,
+              CNBLOGS_FILE: CNBLOGS_MARKDOWN}),
             ("a text that names no site", ["你好", url(CSDN_PATH)], 1,
-             NOT_AN_ARTICLE + "你好\n" + DONE, csdn_saved),
+             f"{NOT_AN_ADDRESS}你好{ALL_FIVE_SITES}\n" + saved_line(CSDN_FILE), csdn_saved),
+            # The line names the address, and only what the user knows of the page: no selector.
             ("a page without an article", [url(CSDN_PATH), url(MISSING_PAGE)], 1,
-             DONE + FAILED + NO_TITLE, csdn_saved),
+             saved_line(CSDN_FILE)
+             + f"{FAILED}{url(MISSING_PAGE)}：{NO_TITLE}（网站返回了 HTTP 状态 404）\n",
+             csdn_saved),
         ]
         for case, arguments, status, output, saved in cases:
             with self.subTest(case=case):
                 run = self.new_run(arguments=arguments)
                 result = run.run_to_end()
                 self.assertEqual(result.returncode, status, result.stderr)
-                self.assertTrue(result.stdout.startswith(output), result.stdout)
+                self.assertEqual(result.stdout, output)
+                self.assertNotIn(NOT_AN_ARTICLE, result.stdout)
                 self.assertNotIn(PROMPT, result.stdout)
                 self.assertEqual(result.stderr, "")
                 self.assertEqual(sorted(run.files()), sorted(saved))
@@ -47,7 +60,8 @@ class CommandLineTest(E2ETestCase):
             with self.subTest(option=option):
                 run = self.new_run(arguments=option + [self.world.http_url(CSDN_PATH)])
                 result = run.run_to_end()
-                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, DONE, ""))
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (0, self.saved_lines(CSDN_FILE, folder="saved/文章 夹"), ""))
                 self.assertEqual(list(run.files()), ["saved"])
                 folder = run.workdir / "saved" / "文章 夹"
                 self.assertEqual(os.listdir(folder), [CSDN_FILE])
@@ -61,14 +75,34 @@ class CommandLineTest(E2ETestCase):
                          self.world.saved_form(CSDN_MARKDOWN))
 
     def test_an_output_folder_that_cannot_be_made_fails_each_article_and_keeps_the_file(self):
-        run = self.new_run(arguments=["-o", "taken", self.world.http_url(CSDN_PATH),
-                                      self.world.http_url(BBSMAX_PATH)])
+        addresses = [self.world.http_url(CSDN_PATH), self.world.http_url(BBSMAX_PATH)]
+        run = self.new_run(arguments=["-o", "taken", *addresses])
         run.prepare_file("taken", "a file, not a folder\n")
         before = run.files()
         result = run.run_to_end()
         self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stdout.count(FAILED + CANNOT_SAVE), 2, result.stdout)
+        lines = result.stdout.splitlines()
+        self.assertEqual(len(lines), 2, result.stdout)
+        # Each line names its address and the folder as the user gave it.
+        for line, address in zip(lines, addresses):
+            self.assertTrue(line.startswith(f"{FAILED}{address}：{CANNOT_SAVE}（taken: "), line)
         self.assertEqual(run.files(), before)
+
+    def test_a_file_that_cannot_be_written_is_named_by_the_path_the_user_gave(self):
+        run = self.new_run(arguments=["-o", "笔记", self.world.http_url(CSDN_PATH)])
+        (run.workdir / "笔记" / CSDN_FILE).mkdir(parents=True)
+        result = run.run_to_end()
+        self.assertEqual(result.returncode, 1)
+        separator = "\\" if self.world.windows else "/"
+        self.assertIn(f"{CANNOT_SAVE}（笔记{separator}{CSDN_FILE}: ", result.stdout)
+        self.assertNotIn(".tmp", result.stdout)
+        self.assertEqual(os.listdir(run.workdir / "笔记"), [CSDN_FILE])
+
+    def test_the_end_of_input_ends_the_prompts_line(self):
+        run = self.new_run()
+        self.assertEqual(run.start("你好"), NOT_AN_ARTICLE + "你好\n" + PROMPT)
+        self.assertEqual(run.end_input(), 0)
+        self.assertEqual(run.output_after_last_prompt(), "\n")
 
     def test_the_clipboard_loop_saves_into_the_output_folder_and_opens_it(self):
         run = self.new_run(arguments=["--output-dir", "文章"])
@@ -139,3 +173,20 @@ class CommandLineTest(E2ETestCase):
                        "--page FILE", "--stdout", "-h, --help",
                        "-V, --version"):
             self.assertIn(f"\n  {option} ", help_text)
+
+    def test_help_is_in_chinese_where_the_locale_is(self):
+        # (locale variables, what the help starts with)
+        cases = [
+            ({"LC_ALL": "zh_CN.UTF-8"}, "用法：clip2md [选项] [网址...]\n"),
+            ({"LC_ALL": None, "LC_MESSAGES": None, "LANG": "zh_TW.UTF-8"}, "用法：clip2md "),
+            ({"LC_ALL": None, "LC_MESSAGES": "zh_CN.UTF-8", "LANG": "en_US.UTF-8"}, "用法："),
+            ({"LC_ALL": "en_US.UTF-8", "LANG": "zh_CN.UTF-8"}, "Usage: clip2md "),
+        ]
+        for variables, start in cases:
+            with self.subTest(variables=variables):
+                result = self.new_run(extra_env=variables, arguments=["--help"]).run_to_end()
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                self.assertTrue(result.stdout.startswith(start), result.stdout)
+                if start.startswith("用法"):
+                    self.assertIn("CSDN、bbsmax、博客园、知乎专栏、微信公众号", result.stdout)
+                    self.assertIn("\n  --no-config ", result.stdout)

@@ -3,7 +3,6 @@ name, and the file is never written back, even when the server sets cookies."""
 
 import re
 
-from clip2md_run import DONE
 from e2e_case import E2ETestCase
 
 # localhost and 127.0.0.1 reach the same server under two host names.
@@ -22,7 +21,7 @@ class CookieTest(E2ETestCase):
         run = self.new_run(arguments=["--cookies", "cookies.txt", address])
         cookie_file = run.prepare_file("cookies.txt", COOKIE_FILE)
         result = run.run_to_end()
-        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, DONE, ""))
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, self.saved_lines("cookies.md"), ""))
         self.assertEqual(cookie_file.read_text(), COOKIE_FILE, "the cookie file was written")
         markdown = (run.workdir / "cookies.md").read_bytes().decode()
         return re.fullmatch(r"#cookies\r?\n(.*?)\r?\n", markdown)[1]
@@ -52,3 +51,29 @@ class CookieTest(E2ETestCase):
                 self.assertEqual((result.returncode, result.stdout), (2, ""))
                 self.assertIn(f"clip2md: cannot read the cookie file {name}\n", result.stderr)
                 self.assertEqual(list(run.files()), ["a-folder"])
+
+    def test_a_cookie_file_without_a_cookie_is_a_usage_error(self):
+        # What a user may save instead of an export: the browser's request header, or a list
+        # separated by spaces.
+        for content in ("", "# Netscape HTTP Cookie File\n",
+                        "Cookie: session=for-localhost; ip=for-the-address\n",
+                        "localhost FALSE / FALSE 0 session for-localhost\n"):
+            with self.subTest(content=content):
+                run = self.new_run(arguments=["--cookies", "cookies.txt",
+                                              self.world.http_url(ARTICLE)])
+                run.prepare_file("cookies.txt", content)
+                result = run.run_to_end()
+                self.assertEqual((result.returncode, result.stdout), (2, ""))
+                self.assertIn("clip2md: the cookie file cookies.txt holds no cookie in Netscape "
+                              "format\n", result.stderr)
+                self.assertEqual(list(run.files()), ["cookies.txt"])
+
+    def test_a_line_that_is_no_cookie_is_named_and_the_others_are_sent(self):
+        run = self.new_run(arguments=["--cookies", "cookies.txt", self.world.http_url(ARTICLE)])
+        run.prepare_file("cookies.txt", COOKIE_FILE + "127.0.0.1 FALSE / FALSE 0 b 2\n")
+        result = run.run_to_end()
+        self.assertEqual((result.returncode, result.stdout), (0, self.saved_lines("cookies.md")))
+        self.assertEqual(result.stderr, "clip2md: warning: line 6 of the cookie file cookies.txt "
+                                        "is not a cookie in Netscape format; it is skipped\n")
+        markdown = (run.workdir / "cookies.md").read_bytes().decode()
+        self.assertIn("ip=for-the-address", markdown)

@@ -21,18 +21,19 @@ class FailureTest(E2ETestCase):
     def test_pages_without_an_article_keep_existing_files_and_the_loop_goes_on(self):
         world = self.world
         publish = world.publish
-        # (case, path on the test server, cause, text the detail must hold)
+        # (case, path on the test server, cause, text the detail must hold; None where the line
+        # has no detail: what a page lacks is said in words, never by the selectors looked for)
         cases = [
             ("404 page without the selectors", "blog.csdn.net/qq_39487/article/details/404.html",
              NO_TITLE, "网站返回了 HTTP 状态 404"),
             ("title but no body",
              publish("blog.csdn.net/failures/no-body.html",
                      page(csdn_title(CSDN_TITLE), '<div class="comment-box"></div>')),
-             NO_BODY, "article"),
+             NO_BODY, None),
             ("body but no title",
              publish("blog.csdn.net/failures/no-title.html",
                      page(csdn_body("<p>没有标题的正文</p>"))),
-             NO_TITLE, ".title-article"),
+             NO_TITLE, None),
             ("an image", publish("blog.csdn.net/failures/image.png", png_image()), NOT_HTML,
              "image/png"),
             ("a PDF document", publish("blog.csdn.net/failures/paper.pdf", pdf_document()),
@@ -44,7 +45,13 @@ class FailureTest(E2ETestCase):
         run.prepare_file(CSDN_FILE, EARLIER_FILE)
         for case, path, cause, detail in cases:
             with self.subTest(case=case):
-                self.assertFailsKeepingTheFolder(run, world.http_url(path), cause, detail)
+                if detail is None:
+                    before = run.files()
+                    self.assertEqual(run.next_pass(world.http_url(path)),
+                                     FAILED + cause + "\n" + PROMPT)
+                    self.assertEqual(run.files(), before)
+                else:
+                    self.assertFailsKeepingTheFolder(run, world.http_url(path), cause, detail)
                 self.assertNextArticleIsSaved(run)
         self.assertEqual(run.files(), {CSDN_FILE: EARLIER_FILE.encode()})
         self.assertEndsCleanly(run, saved_articles=len(cases))

@@ -8,7 +8,6 @@ import re
 
 import yaml
 
-from clip2md_run import DONE
 from e2e_case import E2ETestCase
 from site_articles import SITES
 from small_pages import bbsmax_body, bbsmax_title, page
@@ -53,7 +52,7 @@ class FrontMatterTest(E2ETestCase):
                 before = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
                 result = run.run_to_end()
                 after = datetime.datetime.now(datetime.timezone.utc)
-                self.assertEqual((result.returncode, result.stdout), (0, DONE), result.stderr)
+                self.assertEqual((result.returncode, result.stdout), (0, self.saved_lines(name)), result.stderr)
                 self.assertEqual(list(run.files()), [name])
 
                 content = (run.workdir / name).read_bytes().decode()
@@ -74,7 +73,8 @@ class FrontMatterTest(E2ETestCase):
         run = self.new_run(arguments=["--front-matter"]
                            + [self.world.http_url(path) for _, path, _, _ in SITES])
         result = run.run_to_end()
-        self.assertEqual((result.returncode, result.stdout), (0, DONE * len(SITES)), result.stderr)
+        self.assertEqual((result.returncode, result.stdout), (0, self.saved_lines(*[name for _, _, name, _ in SITES])),
+                         result.stderr)
         marker = self.world.saved_form("---\n")
         for site, path, name, markdown in SITES:
             with self.subTest(site=site):

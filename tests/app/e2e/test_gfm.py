@@ -7,7 +7,7 @@ import urllib.parse
 
 import yaml
 
-from clip2md_run import DONE, FAILED
+from clip2md_run import FAILED
 from commonmark_reader import as_html
 from e2e_case import E2ETestCase
 from site_articles import (BBSMAX_FILE, CNBLOGS_FILE, CNBLOGS_PATH, CSDN_FILE, CSDN_PATH, SITES,
@@ -83,7 +83,9 @@ class GfmTest(E2ETestCase):
         run = self.new_run(arguments=["--gfm", "-o", "out"]
                            + [self.world.http_url(path) for _, path, _, _ in SITES])
         result = run.run_to_end()
-        self.assertEqual((result.returncode, result.stdout), (0, DONE * len(SITES)), result.stderr)
+        self.assertEqual((result.returncode, result.stdout),
+                         (0, self.saved_lines(*[name for _, _, name, _ in SITES], folder="out")),
+                         result.stderr)
         folder = run.workdir / "out"
         self.assertEqual(sorted(p.name for p in folder.iterdir()),
                          sorted(name for _, _, name, _ in SITES))
@@ -116,7 +118,8 @@ class GfmTest(E2ETestCase):
         final_url = self.world.http_url(final)
         run = self.new_run(arguments=["--gfm", through_redirect(self.world, final_url)])
         result = run.run_to_end()
-        self.assertEqual((result.returncode, result.stdout), (0, DONE), result.stderr)
+        self.assertEqual((result.returncode, result.stdout), (0, self.saved_lines("相对地址.md")),
+                         result.stderr)
         root = self.world.http_url("")
         self.assertEqual(
             self.read_saved(run.workdir, "相对地址.md"),
@@ -133,7 +136,8 @@ class GfmTest(E2ETestCase):
         for arguments in (["--front-matter"], ["--front-matter", "--gfm"]):
             run = self.new_run(arguments=arguments + addresses)
             result = run.run_to_end()
-            self.assertEqual((result.returncode, result.stdout), (0, DONE * len(SITES)),
+            self.assertEqual((result.returncode, result.stdout),
+                             (0, self.saved_lines(*[name for _, _, name, _ in SITES])),
                              result.stderr)
             for _, _, name, markdown in SITES:
                 content = self.read_saved(run.workdir, name)
@@ -160,7 +164,7 @@ class GfmTest(E2ETestCase):
         self.assertEqual(result.returncode, 1)
         failure, saved = result.stdout.split("\n", 1)
         self.assertTrue(failure.startswith(FAILED), failure)
-        self.assertEqual(saved, DONE)
+        self.assertEqual(saved, self.saved_lines(CNBLOGS_FILE))
         self.assertEqual((run.workdir / BBSMAX_FILE).read_bytes(), b"an earlier save\n")
         self.assertEqual(sorted(run.files()), sorted([BBSMAX_FILE, CNBLOGS_FILE]))
 

@@ -79,13 +79,14 @@ class ImagesTest(E2ETestCase):
             lines.pop(0)
         return progress, "".join(lines)
 
-    def assertSavedWithCounts(self, stdout, saved, failed, first_failure=None):
+    def assertSavedWithCounts(self, stdout, saved, failed, first_failure=None, saved_line=DONE):
+        """saved_line: what says the article was saved (a batch names its file)."""
         progress, rest = self.split_output(stdout)
         self.assertTrue(progress, "no progress was shown")
         self.assertEqual([done for done, _ in progress], sorted(done for done, _ in progress))
         self.assertEqual(progress[-1][0], progress[-1][1], "the progress does not end complete")
-        self.assertTrue(rest.startswith(DONE), rest)
-        match = COUNT_LINE.fullmatch(rest[len(DONE):].rstrip("\n"))
+        self.assertTrue(rest.startswith(saved_line), rest)
+        match = COUNT_LINE.fullmatch(rest[len(saved_line):].rstrip("\n"))
         self.assertIsNotNone(match, rest)
         self.assertEqual((int(match[1]), int(match[2])), (saved, failed))
         if first_failure is not None:
@@ -119,7 +120,8 @@ class ImagesTest(E2ETestCase):
 
         # Images that fail do not fail the article.
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertSavedWithCounts(result.stdout, saved=4, failed=3, first_failure="404")
+        self.assertSavedWithCounts(result.stdout, saved=4, failed=3, first_failure="404",
+                                   saved_line=self.saved_lines(FILE))
         images = self.saved_images(run.workdir)
         self.assertEqual(len(images), 4)
         sources = self.sources(run.workdir)
@@ -141,7 +143,8 @@ class ImagesTest(E2ETestCase):
         article = self.publish_article("images-2", f'<img src="{html.escape(source)}">')
         run = self.new_run(arguments=[article])
         result = run.run_to_end()
-        self.assertEqual((result.returncode, result.stdout), (0, DONE), result.stderr)
+        self.assertEqual((result.returncode, result.stdout), (0, self.saved_lines(FILE)),
+                         result.stderr)
         self.assertEqual(list(run.files()), [FILE])
         self.assertEqual(self.sources(run.workdir), [html.escape(source)])
         self.assertEqual(self.server_request("image-stats")["requests"], {})
@@ -168,7 +171,8 @@ class ImagesTest(E2ETestCase):
         run = self.new_run(arguments=["--images", article])
         result = run.run_to_end()
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertSavedWithCounts(result.stdout, saved=MAX_IMAGES, failed=1)
+        self.assertSavedWithCounts(result.stdout, saved=MAX_IMAGES, failed=1,
+                                   saved_line=self.saved_lines(FILE))
         images = self.saved_images(run.workdir)
         self.assertEqual(len(images), MAX_IMAGES)
         written = self.sources(run.workdir)
@@ -191,6 +195,9 @@ class ImagesTest(E2ETestCase):
                 run = self.new_run(arguments=["--images", "-o", str(output), article])
                 result = run.run_to_end()
                 self.assertEqual(result.returncode, 0, result.stderr)
+                if not seeds:
+                    # No image, no count of them.
+                    self.assertEqual(result.stdout, self.saved_lines(FILE, folder=str(output)))
                 self.assertEqual(sorted(p.name for p in output.iterdir()),
                                  sorted([FILE] + ([ASSETS] if kept else [])))
                 images = self.saved_images(output)
@@ -221,7 +228,7 @@ class ImagesTest(E2ETestCase):
                 result = run.run_to_end()
                 self.assertEqual(result.returncode, 1, result.stderr)
                 _, rest = self.split_output(result.stdout)
-                self.assertTrue(rest.startswith(FAILED + "无法保存文件"), rest)
+                self.assertTrue(rest.startswith(f"{FAILED}{article}：无法保存文件"), rest)
                 self.assertEqual(rest.count("\n"), 1, rest)
                 self.assertEqual(self.tree(run.workdir), before)
 

@@ -7,7 +7,7 @@ import html
 import re
 from pathlib import Path
 
-from clip2md_run import DONE, FAILED
+from clip2md_run import FAILED
 from e2e_case import E2ETestCase
 from site_articles import (BBSMAX_FILE, BBSMAX_MARKDOWN, BBSMAX_PATH, CSDN_FILE, CSDN_MARKDOWN,
                            CSDN_PATH, WECHAT_FILE, WECHAT_MARKDOWN, WECHAT_PATH)
@@ -44,7 +44,8 @@ class SavedPageTest(E2ETestCase):
                                      (WECHAT_PATH, WECHAT_FILE, WECHAT_MARKDOWN)]:
             with self.subTest(site=path):
                 run, result = self.run_saved((SITE_PAGES / path).read_bytes(), listener.url(path))
-                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, DONE, ""))
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (0, self.saved_lines(name), ""))
                 self.assertEqual(sorted(run.files()), sorted([SAVED, name]))
                 self.assertFileText(run, name, markdown)
                 self.assertEqual(run.folder_openings(0), [])
@@ -64,7 +65,8 @@ class SavedPageTest(E2ETestCase):
         for case, content in cases:
             with self.subTest(case=case):
                 run, result = self.run_saved(content, address)
-                self.assertEqual((result.returncode, result.stdout), (0, DONE), result.stderr)
+                self.assertEqual((result.returncode, result.stdout), (0, self.saved_lines(FILE)),
+                                 result.stderr)
                 self.assertFileText(run, FILE, MARKDOWN)
 
     def test_the_address_resolves_links_and_images_and_is_their_referer(self):
@@ -97,5 +99,5 @@ class SavedPageTest(E2ETestCase):
                 result = run.run_to_end()
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(result.stdout,
-                                 f"{FAILED}{CANNOT_READ}（{SAVED}: {detail}）\n")
+                                 f"{FAILED}{address}：{CANNOT_READ}（{SAVED}: {detail}）\n")
                 self.assertEqual(run.files(), before)

@@ -2,7 +2,7 @@
 nothing else does: messages go to standard error, no file is written and no folder opened. The
 exit status is as for any run with addresses."""
 
-from clip2md_run import FAILED, NOT_AN_ARTICLE
+from clip2md_run import FAILED
 from e2e_case import E2ETestCase
 from site_articles import (BBSMAX_MARKDOWN, BBSMAX_PATH, CSDN_FILE, CSDN_MARKDOWN, CSDN_PATH,
                            ZHIHU_FILE, ZHIHU_PATH)
@@ -40,12 +40,14 @@ class StdoutTest(E2ETestCase):
                 self.assertOnlyMarkdownOut(arguments, self.saved_file(arguments, name))
 
     def test_failures_go_to_standard_error_and_the_other_articles_still_come_out(self):
-        run = self.new_run(arguments=["--stdout", "你好", self.world.http_url(MISSING_PAGE),
+        missing = self.world.http_url(MISSING_PAGE)
+        run = self.new_run(arguments=["--stdout", "你好", missing,
                                       self.world.http_url(BBSMAX_PATH)])
         result = run.run_to_end()
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stdout, self.world.saved_form(BBSMAX_MARKDOWN))
-        self.assertTrue(result.stderr.startswith(NOT_AN_ARTICLE + "你好\n" + FAILED + NO_TITLE),
-                        result.stderr)
-        self.assertEqual(result.stderr.count("\n"), 3, result.stderr)
+        lines = result.stderr.splitlines()
+        self.assertEqual(len(lines), 2, result.stderr)
+        self.assertTrue(lines[0].startswith("参数不是支持的网站的文章网址：你好"), lines[0])
+        self.assertTrue(lines[1].startswith(f"{FAILED}{missing}：{NO_TITLE}"), lines[1])
         self.assertEqual(run.files(), {})

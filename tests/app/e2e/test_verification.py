@@ -4,7 +4,7 @@ what to do, and nothing written. An article that quotes such an answer is still 
 
 import json
 
-from clip2md_run import DONE, FAILED
+from clip2md_run import FAILED
 from e2e_case import E2ETestCase
 from small_pages import bbsmax_body, bbsmax_title, page
 
@@ -42,10 +42,13 @@ class VerificationTest(E2ETestCase):
         ]
         for site, path in cases:
             with self.subTest(site=site):
-                run = self.new_run(arguments=[self.world.http_url(path)])
+                address = self.world.http_url(path)
+                run = self.new_run(arguments=[address])
                 result = run.run_to_end()
                 self.assertEqual(result.returncode, 1)
-                self.assertTrue(result.stdout.startswith(VERIFICATION), result.stdout)
+                # A batch's line names the address first.
+                self.assertTrue(result.stdout.startswith(f"{FAILED}{address}：网站要求验证"),
+                                result.stdout)
                 # The ways past it: cookies from the browser, or the page saved from it.
                 self.assertIn("--cookies", result.stdout)
                 self.assertIn("--page", result.stdout)
@@ -67,5 +70,6 @@ class VerificationTest(E2ETestCase):
                                   page(bbsmax_title("验证页面"), bbsmax_body(quoted)))
         run = self.new_run(arguments=[self.world.http_url(path)])
         result = run.run_to_end()
-        self.assertEqual((result.returncode, result.stdout), (0, DONE), result.stderr)
+        self.assertEqual((result.returncode, result.stdout), (0, self.saved_lines("验证页面.md")),
+                         result.stderr)
         self.assertEqual(list(run.files()), ["验证页面.md"])

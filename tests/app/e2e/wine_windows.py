@@ -103,6 +103,13 @@ class WineWindows:
         """path as the Windows program sees it: wine's Z: drive is the root folder."""
         return str(PureWindowsPath("Z:\\", *Path(path).resolve().parts[1:]))
 
+    def linux_path(self, windows_path):
+        """A path the Windows program names, on the Z: drive or in the prefix's C: drive, as a
+        Linux path."""
+        windows = PureWindowsPath(windows_path)
+        root = Path("/") if windows.drive.upper() == "Z:" else self.prefix / "drive_c"
+        return root.joinpath(*windows.parts[1:])
+
     @staticmethod
     def opened_folders(record):
         """The folders Explorer was started on, as Linux paths, one a call; a call that was not
