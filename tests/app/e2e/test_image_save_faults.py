@@ -85,7 +85,7 @@ class ImageSaveFaultTest(E2ETestCase):
 
         self.assertEqual(second.returncode, 1, second.stdout + second.stderr)
         failure = second.stdout[second.stdout.index(FAILED):]
-        self.assertEqual(failure, f"{FAILED}{CANNOT_SAVE}（满盘.assets: {reason}）\n")
+        self.assertEqual(failure, f"{FAILED}{address}：{CANNOT_SAVE}（满盘.assets: {reason}）\n")
         self.assertNotIn("图片：保存了", second.stdout)
         self.assertEqual(self.tree(run.workdir), before)
 
