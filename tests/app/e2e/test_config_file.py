@@ -50,7 +50,9 @@ class ConfigFileTest(E2ETestCase):
         shown = self.world.windows.windows_path(notes) if self.world.windows else str(notes)
         self.write_config(f"# 每次都要的选项\n\ngfm\n  output-dir = {given}  \n")
         address = self.world.http_url(CSDN_PATH)
-        gfm_start = "# " + CSDN_MARKDOWN.split("\n", 1)[0][1:] + "\n\n"
+        # Under --gfm the title line is a heading, "# " and the title; the default line is "#"
+        # and the filtered title.
+        gfm_start = "# "
         default_start = CSDN_MARKDOWN.split("\n", 1)[0] + "\n"
         # (case, arguments, folder as the saved line names it, the folder, how the file starts)
         cases = [
