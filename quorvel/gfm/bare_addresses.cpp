@@ -39,19 +39,19 @@ bool is_email_name_byte(char c) {
 // around the address is not part of it.
 std::size_t without_trailing_punctuation(std::string_view text, std::size_t start,
                                          std::size_t end) {
+    const std::string_view address = text.substr(start, end - start);
+    const auto opening = std::count(address.begin(), address.end(), '(');
+    auto closing = std::count(address.begin(), address.end(), ')');
     while (end > start) {
         const char c = text[end - 1];
         if (std::string_view("?!.,:*_~'\"").find(c) != std::string_view::npos) {
             --end;
             continue;
         }
-        if (c == ')') {
-            const std::string_view address = text.substr(start, end - start);
-            if (std::count(address.begin(), address.end(), ')') >
-                std::count(address.begin(), address.end(), '(')) {
-                --end;
-                continue;
-            }
+        if (c == ')' && closing > opening) {
+            --end;
+            --closing;
+            continue;
         }
         if (c == ';') {
             // "&amp;" at the end reads as an entity reference after the address.
@@ -97,11 +97,13 @@ std::optional<BareAddress> scheme_address(std::string_view text, std::size_t col
                      [&](std::string_view s) { return equal_ignoring_case(scheme, s); })) {
         return std::nullopt;
     }
+    // Checked before the address is scanned, so that a long word of schemes without hosts is
+    // not scanned to its end at each of them.
     const std::size_t host = colon + 3;
-    const std::size_t end = without_trailing_punctuation(text, host, address_run_end(text, host));
-    if (end == host || !is_ascii_alphanumeric(text[host])) {
+    if (host >= text.size() || !is_ascii_alphanumeric(text[host])) {
         return std::nullopt;
     }
+    const std::size_t end = without_trailing_punctuation(text, host, address_run_end(text, host));
     return BareAddress{start, end, AddressKind::scheme};
 }
 
@@ -117,10 +119,10 @@ std::optional<BareAddress> www_address(std::string_view text, std::size_t dot,
         std::string_view("(*_~").find(text[start - 1]) == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::size_t end = without_trailing_punctuation(text, start, address_run_end(text, start));
-    if (end <= dot + 1 || !is_ascii_alphanumeric(text[dot + 1])) {
+    if (dot + 1 >= text.size() || !is_ascii_alphanumeric(text[dot + 1])) {
         return std::nullopt;
     }
+    const std::size_t end = without_trailing_punctuation(text, start, address_run_end(text, start));
     return BareAddress{start, end, AddressKind::www};
 }
 

@@ -167,6 +167,10 @@ void GfmWriter::State::write_inline_code(std::string_view code) {
     last.end = out.size();
     end_markup();
     pending_space |= last.space_after;
+    // The closing backticks of a code holding "]:" may read as a definition's destination, and
+    // a quote or parenthesis opening the next word as its title (up to a closing one at the end
+    // of the paragraph).
+    title_may_follow = in_link && last.holds_link_colon;
 }
 
 void GfmWriter::State::write_code_block() {

@@ -126,7 +126,13 @@ void GfmWriter::State::append_word(std::string_view content, std::size_t from, s
                                    bool addresses) {
     std::size_t run = from;
     std::size_t earliest = from;
-    if (at_line_start && from < to) {
+    const bool title_start = title_may_follow && from < to &&
+                             std::string_view("'\"(").find(content[from]) != std::string_view::npos;
+    title_may_follow = false;
+    if (title_start) {
+        out += '\\';
+        earliest = from + 1;
+    } else if (at_line_start && from < to) {
         const char first = content[from];
         std::size_t digits = 0;
         while (from + digits < to && digits < 10 && content[from + digits] >= '0' &&
@@ -214,7 +220,7 @@ bool GfmWriter::State::first_pending_is_delimited() const {
 
 bool GfmWriter::State::plain_text_follows() const {
     return segment != Segment::none && pending_breaks == 0 && openers_pending == 0 &&
-           closer_run.empty() && !at_line_start;
+           closer_run.empty() && !at_line_start && !title_may_follow;
 }
 
 void GfmWriter::State::write_text(std::string_view content) {
@@ -272,6 +278,7 @@ bool GfmWriter::State::begin_markup() {
     if (!ensure_segment()) {
         return false;
     }
+    title_may_follow = false;
     flush_white_space(Flank::punctuation);
     write_openers(Flank::punctuation);
     at_segment_start = false;

@@ -187,6 +187,10 @@ struct GfmWriter::State {
     std::size_t pictures = 0;
     std::string picture_source;
 
+    // The word written next follows a code in a link that a reader could take for a link
+    // reference definition (code_blocks.cpp): a quote or parenthesis that starts it is escaped.
+    bool title_may_follow = false;
+
     // Formulas.
     bool in_math = false;
     bool capturing_tex = false;

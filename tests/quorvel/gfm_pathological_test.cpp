@@ -99,6 +99,16 @@ TEST(GfmPathological, TenMegabytesOnOneLine) {
     EXPECT_EQ(markdown, words.substr(0, words.size() - 1) + "\n");
 }
 
+// Each ':' of "://" and each ')' after an address is looked at once, not again for every one
+// after it.
+TEST(GfmPathological, LongWordsOfWouldBeAddresses) {
+    const std::string schemes = repeated("http://-", 200'000);
+    EXPECT_EQ(quorvel::to_gfm("<p>" + schemes + "</p>"), schemes + "\n");
+    const std::string parentheses = repeated(")", 1'000'000);
+    EXPECT_EQ(quorvel::to_gfm("<p>http://a" + parentheses + "</p>"),
+              "<http://a>" + parentheses + "\n");
+}
+
 TEST(GfmPathological, TwoHundredThousandTableCells) {
     constexpr int ROWS = 1000;
     constexpr int COLUMNS = 200;

@@ -25,6 +25,8 @@ const quorvel_test::GfmDocument FOUND_SHAPES[] = {
     {"<ul><li><a href=\"f(1)\"><code>。]:</code> <b>z</b></a></li></ul>",
      "ul(li(p(a[f(1)](`。]:` **(z)))))"},
     {"<blockquote><p><a href=\"u\"><code>a]:</code>(</a></p></blockquote>", "q(p(a[u](`a]:`()))"},
+    {"<p><a href=\"/p?q=1&amp;r=2\">x <code>%]: </code> '1&amp;</a> y )'</p>",
+     "p(a[/p?q=1&r=2](x `%]:` '1&) y )')"},
 };
 
 TEST(GfmRoundTrip, FoundShapesReadBackAsTheirTrees) {
