@@ -46,7 +46,7 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
         }
     }
     std::optional<quorvel::GfmWriter> gfm_writer;
-    std::optional<EventRecording> recorded_body;
+    std::optional<quorvel::EventRecording> recorded_body;
     std::optional<ElementConsumer> body_consumer;
     // The body's images may have to be fetched before the writer can point at them, which it
     // does as it goes: the body's events are kept then, and written once the visit is done.

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "event_recording.hpp"
+#include "quorvel/event_recording.hpp"
 
 namespace clip2md {
 
@@ -27,7 +27,8 @@ using BodyRewrite = std::function<std::string(std::string_view title, std::strin
 
 // Given the filtered title and the body's events as the page gave them, what has to be done
 // before the faithful writer reads them (fetching the images it is to point at).
-using RecordedBodyVisit = std::function<void(std::string_view title, const EventRecording& body)>;
+using RecordedBodyVisit =
+    std::function<void(std::string_view title, const quorvel::EventRecording& body)>;
 
 // Decodes the page bytes (see page_charset.hpp), takes the first text of ccs_head's elements as
 // the title and filters it, takes the first element that css_text selects as the body, cleans

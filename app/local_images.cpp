@@ -25,7 +25,7 @@ std::vector<BodyImage> LocalImages::fetch(std::string_view body, std::string_vie
     return images;
 }
 
-void LocalImages::fetch(const EventRecording& body, std::string_view assets_name) {
+void LocalImages::fetch(const quorvel::EventRecording& body, std::string_view assets_name) {
     std::vector<std::string> addresses;
     body.for_each_start("img", [&](std::span<const quorvel::HtmlAttribute> attributes) {
         if (std::optional<std::string> address =

@@ -13,7 +13,7 @@
 
 #include "article_images.hpp"
 #include "body_images.hpp"
-#include "event_recording.hpp"
+#include "quorvel/event_recording.hpp"
 #include "staging_folder.hpp"
 
 namespace clip2md {
@@ -35,7 +35,7 @@ class LocalImages {
 
     // The same for a body recorded as the page was parsed: its images are those of its <img>
     // start events, by the same rule.
-    void fetch(const EventRecording& body, std::string_view assets_name);
+    void fetch(const quorvel::EventRecording& body, std::string_view assets_name);
 
     // fetch(), and the body with the src of each saved image pointing at its copy and of each
     // failed one at its absolute address.

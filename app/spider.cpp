@@ -129,7 +129,7 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
             // table-driven one converts the body pointed at them.
             if (settings.gfm) {
                 fetch_body_images = [&, assets_of](std::string_view title,
-                                                   const EventRecording& body) {
+                                                   const quorvel::EventRecording& body) {
                     images->fetch(body, assets_of(title));
                 };
             } else {

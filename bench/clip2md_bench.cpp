@@ -173,7 +173,7 @@ void time_extract(benchmark::State& state, const PagePhases* phases, bool gfm, b
             : std::nullopt;
     const clip2md::RecordedBodyVisit visit =
         kept_body
-            ? clip2md::RecordedBodyVisit([](std::string_view, const clip2md::EventRecording&) {})
+            ? clip2md::RecordedBodyVisit([](std::string_view, const quorvel::EventRecording&) {})
             : clip2md::RecordedBodyVisit();
     for (auto _ : state) {
         const clip2md::Article article =

@@ -15,13 +15,13 @@
 
 #include "benchmark_main.hpp"
 #include "corpus.hpp"
-#include "event_recording.hpp"
+#include "quorvel/event_recording.hpp"
 
 namespace {
 
 struct RecordedInput {
     std::size_t html_bytes;
-    clip2md::EventRecording events;
+    quorvel::EventRecording events;
 };
 
 // Takes every event and keeps nothing, so that only the replay is timed.

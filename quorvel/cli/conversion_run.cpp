@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "article_conversion.hpp"
 #include "quorvel/quorvel.hpp"
 #include "system_io.hpp"
 #include "working_memory.hpp"
@@ -51,7 +52,7 @@ int convert_input(const Options& options, Conversion convert) {
     // The working memory is set up in huge pages for the table-driven converter only, which uses
     // several times the input. The faithful writer needs little beside its input and output,
     // and huge pages would make resident more than it ever touches.
-    const bool prepare_memory = !options.gfm;
+    const bool prepare_memory = !options.gfm && !options.article;
     std::string read_html;
     std::string_view html;
     std::FILE* const in = argument == "-" ? stdin : open_for_reading(argument);
@@ -73,6 +74,8 @@ int convert_input(const Options& options, Conversion convert) {
     try {
         markdown = convert(html, options);
     } catch (const quorvel::InvalidUtf8& error) {
+        return fail((argument == "-" ? "standard input" : argument) + ": " + error.what());
+    } catch (const NoArticle& error) {
         return fail((argument == "-" ? "standard input" : argument) + ": " + error.what());
     }
     if (std::fwrite(markdown.data(), 1, markdown.size(), stdout) != markdown.size() ||

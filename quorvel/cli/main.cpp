@@ -1,9 +1,10 @@
-// quorvel [--gfm [--base URL]] [FILE]: HTML from FILE or standard input, Markdown on standard
-// output.
+// quorvel [--article] [--gfm] [--base URL] [FILE]: HTML from FILE or standard input, Markdown
+// on standard output.
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "article_conversion.hpp"
 #include "conversion_run.hpp"
 #include "options.hpp"
 #include "quorvel/gfm.hpp"
@@ -29,5 +30,7 @@ int main(int argc, char** argv) {
     if (const int* exit_status = std::get_if<int>(&parsed))
         return *exit_status;
     const quorvel_cli::Options& options = std::get<quorvel_cli::Options>(parsed);
-    return quorvel_cli::convert_input(options, options.gfm ? faithful : table_driven);
+    return quorvel_cli::convert_input(options, options.article ? quorvel_cli::convert_article
+                                               : options.gfm   ? faithful
+                                                               : table_driven);
 }

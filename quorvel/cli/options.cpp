@@ -9,11 +9,12 @@ namespace quorvel_cli {
 namespace {
 
 constexpr std::string_view USAGE =
-    "Usage: quorvel [--gfm [--base URL]] [FILE]\n"
+    "Usage: quorvel [--article] [--gfm] [--base URL] [FILE]\n"
     "Converts an HTML fragment to Markdown. Reads FILE, or standard input when no FILE\n"
     "(or \"-\") is given, and writes the Markdown to standard output exactly as converted.\n"
     "The input must be UTF-8. Name a file that begins with \"-\" as ./-name.\n"
     "  --gfm       write CommonMark with GitHub tables, keeping the page's structure\n"
+    "  --article   convert only the page's article, under its title as a heading\n"
     "  --base URL  with --gfm: resolve relative links and images against URL, an absolute\n"
     "              http or https address\n"
     "  --version   show the version and exit\n";
@@ -53,6 +54,8 @@ std::variant<Options, int> parse_options(const std::vector<std::string>& argumen
         }
         if (a == "--gfm") {
             options.gfm = true;
+        } else if (a == "--article") {
+            options.article = true;
         } else if (a == "--base" && i + 1 < arguments.size()) {
             options.base = arguments[++i];
         } else if (a == "--base") {

@@ -1,4 +1,4 @@
-// The filter's command line: quorvel [--gfm [--base URL]] [FILE].
+// The filter's command line: quorvel [--article] [--gfm] [--base URL] [FILE].
 #pragma once
 
 #include <optional>
@@ -10,6 +10,8 @@ namespace quorvel_cli {
 
 struct Options {
     bool gfm = false;
+    // Only the page's article (found by quorvel::find_article), under its title.
+    bool article = false;
     std::optional<std::string> base;
     std::string input = "-";  // a file name, or "-" for standard input
 };

@@ -175,6 +175,36 @@ TEST_F(FilterProcess, GfmModeFromEverySource) {
     EXPECT_EQ(based.standard_output, "# 标题\n\n见 [b](https://x.org/b)\n");
 }
 
+// --article: the page's article alone under its title, in either mode; the menu and the
+// comments around it are left out.
+TEST_F(FilterProcess, ArticleModeWritesTheTitleAndTheBody) {
+    constexpr std::string_view PAGE =
+        "<html><head><title>预算会议 - 本地新闻</title></head><body>"
+        "<ul class=\"nav\"><li><a href=\"/\">首页</a></li><li><a href=\"/n\">新闻</a></li></ul>"
+        "<div "
+        "class=\"article-content\"><p>昨天下午，市里召开了关于明年预算的会议，与会代表讨论了建设"
+        "资金的安排。</p><p>代表们认为，供暖、清洁和维修的费用上涨得比预期更快，见"
+        "<a href=\"../b\">附表</a>。</p></div>"
+        "<div class=\"comment-list\"><p>我不同意这个方案，理由如下。</p></div></body></html>";
+    const std::string file = write("page.html", PAGE).string();
+    constexpr std::string_view BODY_GFM =
+        "昨天下午，市里召开了关于明年预算的会议，与会代表讨论了建设资金的安排。\n\n"
+        "代表们认为，供暖、清洁和维修的费用上涨得比预期更快，见[附表](https://x.org/b)。\n";
+    const ProcessResult gfm =
+        run({"gfm", {"--article", "--gfm", "--base", "https://x.org/a/c", file}, ""});
+    EXPECT_EQ(gfm.exit_code, 0);
+    EXPECT_EQ(gfm.standard_output, "# 预算会议\n\n" + std::string(BODY_GFM));
+    EXPECT_EQ(gfm.standard_error, "");
+
+    const ProcessResult table_driven = run({"table-driven", {"--article"}, PAGE});
+    EXPECT_EQ(table_driven.exit_code, 0);
+    EXPECT_TRUE(table_driven.standard_output.starts_with("# 预算会议\n\n昨天下午"))
+        << table_driven.standard_output;
+    EXPECT_NE(table_driven.standard_output.find("[附表](../b)"), std::string::npos);
+    EXPECT_EQ(table_driven.standard_output.find("首页"), std::string::npos);
+    EXPECT_EQ(table_driven.standard_output.find("我不同意"), std::string::npos);
+}
+
 // Even when part of the input converts, a failing run writes nothing to standard output.
 TEST_F(FilterProcess, FailsWithAMessageAndNoOutput) {
     const std::string malformed_file = write("bad.html", MALFORMED).string();
@@ -189,6 +219,8 @@ TEST_F(FilterProcess, FailsWithAMessageAndNoOutput) {
         {"--base without --gfm", {"--base", "https://x.org/"}, ARTICLE},
         {"--base without its address", {"--gfm", "--base"}, ARTICLE},
         {"invalid UTF-8 with --gfm", {"--gfm"}, MALFORMED},
+        {"invalid UTF-8 with --article", {"--article", "--gfm"}, MALFORMED},
+        {"a page without an article", {"--article"}, "<html><body><img src=a.png></body></html>"},
     };
     for (const Invocation& invocation : invocations) {
         SCOPED_TRACE(invocation.label);

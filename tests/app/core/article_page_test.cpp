@@ -13,8 +13,8 @@
 #include "article_error.hpp"
 #include "article_file.hpp"
 #include "body_images.hpp"
-#include "event_recording.hpp"
 #include "page_charset.hpp"
+#include "quorvel/event_recording.hpp"
 #include "saved_file_conventions.hpp"
 #include "select_first.hpp"
 #include "sites.hpp"
@@ -176,7 +176,7 @@ TEST_F(PageStep, VisitedFaithfulBodyIsTheStreamedBodyWithTheImagesFoundInIt) {
         std::set<std::string> copied;
         std::vector<std::string> visited_titles;
         const RecordedBodyVisit find_images = [&](std::string_view title,
-                                                  const EventRecording& body) {
+                                                  const quorvel::EventRecording& body) {
             visited_titles.emplace_back(title);
             body.for_each_start("img", [&](std::span<const quorvel::HtmlAttribute> image) {
                 if (const std::optional<std::string> address = image_request_address(image, base)) {

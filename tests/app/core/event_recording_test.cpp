@@ -1,5 +1,5 @@
 // The body's events kept for a later writer: whatever was fed comes back the same, to any sink.
-#include "event_recording.hpp"
+#include "quorvel/event_recording.hpp"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ TEST_P(RecordingShapes, ReplaysExactlyTheEventsFed) {
     HtmlWriter direct_writer(direct_html);
     feed(c.events, direct_writer);
 
-    EventRecording recording;
+    quorvel::EventRecording recording;
     feed(c.events, recording);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -213,7 +213,7 @@ TEST_F(RecordedPages, ReplayedPageIsWrittenAsTheParsedPage) {
         const std::optional<std::string_view> room_for[] = {std::nullopt, page, "<p>a</p>"};
         for (const std::optional<std::string_view>& reserved : room_for) {
             SCOPED_TRACE(reserved ? reserved->size() : 0);
-            EventRecording recording;
+            quorvel::EventRecording recording;
             if (reserved) {
                 recording.reserve_for(*reserved);
             }
@@ -228,7 +228,7 @@ TEST_F(RecordedPages, ReplayedPageIsWrittenAsTheParsedPage) {
 
 // Looking at one element's starts sees each of them, in order, with its attributes.
 TEST(RecordingStarts, VisitsTheStartsOfTheNamedElementInOrder) {
-    EventRecording recording;
+    quorvel::EventRecording recording;
     feed({{K::start, "p"},
           {K::start, "img", {{"src", "1.png"}}},
           {K::end, "img"},

@@ -1,6 +1,6 @@
-#include "event_recording.hpp"
+#include "quorvel/event_recording.hpp"
 
-namespace clip2md {
+namespace quorvel {
 
 EventRecording::Chars EventRecording::keep(std::string_view s) {
     const Chars where{chars_.size(), s.size()};
@@ -23,8 +23,8 @@ std::optional<std::string_view> EventRecording::optional_chars(Chars where) cons
     return chars(where);
 }
 
-std::vector<quorvel::HtmlAttribute>& EventRecording::attributes_of(
-    const Event& event, std::vector<quorvel::HtmlAttribute>& storage) const {
+std::vector<HtmlAttribute>& EventRecording::attributes_of(
+    const Event& event, std::vector<HtmlAttribute>& storage) const {
     storage.clear();
     for (std::size_t i = 0; i < event.second.size; ++i) {
         const Attribute& attribute = attributes_[event.second.offset + i];
@@ -49,9 +49,9 @@ void EventRecording::reserve_for(std::string_view page) {
 }
 
 void EventRecording::start_element(std::string_view name,
-                                   std::span<const quorvel::HtmlAttribute> attributes) {
+                                   std::span<const HtmlAttribute> attributes) {
     events_.push_back(Event{Kind::start, keep(name), Chars{attributes_.size(), attributes.size()}});
-    for (const quorvel::HtmlAttribute& attribute : attributes) {
+    for (const HtmlAttribute& attribute : attributes) {
         attributes_.push_back(Attribute{keep(attribute.name), keep(attribute.value)});
     }
 }
@@ -60,9 +60,9 @@ void EventRecording::end_element(std::string_view name) {
     events_.push_back(Event{Kind::end, keep(name), Chars{ABSENT, 0}});
 }
 
-void EventRecording::text(std::string_view content, quorvel::TextKind kind) {
-    events_.push_back(Event{kind == quorvel::TextKind::raw ? Kind::raw_text : Kind::text,
-                            keep(content), Chars{ABSENT, 0}});
+void EventRecording::text(std::string_view content, TextKind kind) {
+    events_.push_back(Event{kind == TextKind::raw ? Kind::raw_text : Kind::text, keep(content),
+                            Chars{ABSENT, 0}});
 }
 
 void EventRecording::comment(std::string_view content) {
@@ -75,8 +75,8 @@ void EventRecording::processing_instruction(std::string_view target,
     events_.push_back(Event{Kind::instruction, kept_target, keep(data)});
 }
 
-void EventRecording::replay(quorvel::HtmlEventSink& sink) const {
-    std::vector<quorvel::HtmlAttribute> attributes;
+void EventRecording::replay(HtmlEventSink& sink) const {
+    std::vector<HtmlAttribute> attributes;
     for (const Event& event : events_) {
         switch (event.kind) {
             case Kind::start:
@@ -86,10 +86,10 @@ void EventRecording::replay(quorvel::HtmlEventSink& sink) const {
                 sink.end_element(chars(event.first));
                 break;
             case Kind::text:
-                sink.text(chars(event.first), quorvel::TextKind::decoded);
+                sink.text(chars(event.first), TextKind::decoded);
                 break;
             case Kind::raw_text:
-                sink.text(chars(event.first), quorvel::TextKind::raw);
+                sink.text(chars(event.first), TextKind::raw);
                 break;
             case Kind::comment:
                 sink.comment(chars(event.first));
@@ -101,4 +101,4 @@ void EventRecording::replay(quorvel::HtmlEventSink& sink) const {
     }
 }
 
-}  // namespace clip2md
+}  // namespace quorvel

@@ -12,18 +12,17 @@
 
 #include "quorvel/html_events.hpp"
 
-namespace clip2md {
+namespace quorvel {
 
 // Records the events it is given and replays them, in the same order and with the same names,
 // attributes, texts and kinds, into any sink, as often as asked. Everything the events carry is
 // copied into one character buffer and a few arrays of fixed-size entries, so that a large body
 // costs a handful of allocations rather than one per event.
-class EventRecording final : public quorvel::HtmlEventSink {
+class EventRecording final : public HtmlEventSink {
   public:
-    void start_element(std::string_view name,
-                       std::span<const quorvel::HtmlAttribute> attributes) override;
+    void start_element(std::string_view name, std::span<const HtmlAttribute> attributes) override;
     void end_element(std::string_view name) override;
-    void text(std::string_view content, quorvel::TextKind kind) override;
+    void text(std::string_view content, TextKind kind) override;
     void comment(std::string_view content) override;
     void processing_instruction(std::string_view target,
                                 std::optional<std::string_view> data) override;
@@ -33,16 +32,16 @@ class EventRecording final : public quorvel::HtmlEventSink {
     // more events than the page promises are still kept.
     void reserve_for(std::string_view page);
 
-    void replay(quorvel::HtmlEventSink& sink) const;
+    void replay(HtmlEventSink& sink) const;
 
     // Calls visit with the attributes of each recorded start of an element named name, in
     // order: a look at the recording without replaying all of it.
     template <typename Visit>
     void for_each_start(std::string_view name, Visit&& visit) const {
-        std::vector<quorvel::HtmlAttribute> attributes;
+        std::vector<HtmlAttribute> attributes;
         for (const Event& event : events_) {
             if (event.kind == Kind::start && chars(event.first) == name) {
-                visit(std::span<const quorvel::HtmlAttribute>(attributes_of(event, attributes)));
+                visit(std::span<const HtmlAttribute>(attributes_of(event, attributes)));
             }
         }
     }
@@ -76,12 +75,12 @@ class EventRecording final : public quorvel::HtmlEventSink {
     std::string_view chars(Chars where) const;
     std::optional<std::string_view> optional_chars(Chars where) const;
     // The event's attributes, rebuilt in storage (reused between calls).
-    std::vector<quorvel::HtmlAttribute>& attributes_of(
-        const Event& event, std::vector<quorvel::HtmlAttribute>& storage) const;
+    std::vector<HtmlAttribute>& attributes_of(const Event& event,
+                                              std::vector<HtmlAttribute>& storage) const;
 
     std::string chars_;
     std::vector<Attribute> attributes_;
     std::vector<Event> events_;
 };
 
-}  // namespace clip2md
+}  // namespace quorvel

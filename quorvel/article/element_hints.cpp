@@ -1,0 +1,237 @@
+#include "element_hints.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "character_classes.hpp"
+
+namespace quorvel::article {
+
+namespace {
+
+using character_classes::is_ascii_digit;
+using character_classes::is_ascii_letter;
+using character_classes::to_ascii_lower;
+
+constexpr std::array<std::pair<std::string_view, Tag>, 36> TAGS{{
+    {"a", Tag::other},
+    {"article", Tag::article},
+    {"aside", Tag::aside},
+    {"blockquote", Tag::blockquote},
+    {"body", Tag::body},
+    {"button", Tag::dropped},
+    {"dd", Tag::other},
+    {"div", Tag::div},
+    {"dl", Tag::dl},
+    {"embed", Tag::dropped},
+    {"figure", Tag::figure},
+    {"footer", Tag::footer},
+    {"form", Tag::form},
+    {"h1", Tag::heading1},
+    {"h2", Tag::heading},
+    {"h3", Tag::heading},
+    {"h4", Tag::heading},
+    {"h5", Tag::heading},
+    {"h6", Tag::heading},
+    {"header", Tag::header},
+    {"html", Tag::html},
+    {"iframe", Tag::dropped},
+    {"input", Tag::dropped},
+    {"li", Tag::li},
+    {"main", Tag::main},
+    {"nav", Tag::nav},
+    {"noscript", Tag::dropped},
+    {"ol", Tag::ol},
+    {"p", Tag::p},
+    {"pre", Tag::pre},
+    {"script", Tag::dropped},
+    {"section", Tag::section},
+    {"select", Tag::dropped},
+    {"style", Tag::dropped},
+    {"table", Tag::table},
+    {"td", Tag::td},
+}};
+
+constexpr std::array<std::string_view, 9> MORE_DROPPED{
+    "template", "textarea", "object", "svg", "canvas", "dialog", "link", "head", "title",
+};
+
+// Sorted, for a binary search.
+constexpr std::array<std::string_view, 36> INLINE{
+    "a",  "abbr", "b", "bdi",  "bdo",   "big",  "br",     "cite",   "code", "data", "del",  "dfn",
+    "em", "font", "i", "img",  "ins",   "kbd",  "label",  "mark",   "math", "nobr", "q",    "rp",
+    "rt", "ruby", "s", "samp", "small", "span", "strike", "strong", "sub",  "sup",  "time", "u",
+};
+
+// Words of class and id names, matched whole (class names are cut into words at every
+// character that is not a letter or a digit, and where a lower-case letter meets a capital).
+constexpr std::array<std::string_view, 17> CONTENT_WORDS{
+    "article", "articles", "body",  "content", "contents", "entry", "hentry", "main",   "markdown",
+    "post",    "postbody", "prose", "rich",    "richtext", "story", "blog",   "detail",
+};
+
+constexpr std::array<std::string_view, 56> AROUND_WORDS{
+    "ad",     "ads",      "aside",      "author",  "banner",    "bar",    "breadcrumb",
+    "byline", "catalog",  "combx",      "contact", "copyright", "crumb",  "disclaimer",
+    "donate", "download", "extra",      "follow",  "foot",      "footer", "header",
+    "hot",    "keywords", "like",       "likes",   "links",     "login",  "masthead",
+    "menu",   "meta",     "modal",      "more",    "nav",       "navbar", "navigation",
+    "next",   "pager",    "pagination", "popular", "popup",     "prev",   "previous",
+    "print",  "promo",    "qr",         "qrcode",  "reward",    "rss",    "side",
+    "signin", "signup",   "similar",    "tag",     "tags",      "toc",    "tool",
+};
+
+constexpr std::array<std::string_view, 6> MORE_AROUND_WORDS{
+    "toolbar", "tools", "trending", "vote", "widget", "sns",
+};
+
+// Stems found anywhere in a name, for what sites write as one word ("commentlist",
+// "sharebox", "relatedposts"). Each also makes its element never part of the article.
+constexpr std::array<std::string_view, 16> NEVER_CONTENT_STEMS{
+    "advert",  "breadcrumb", "comment", "consent", "cookie",  "newsletter", "outbrain", "recommend",
+    "related", "share",      "sidebar", "social",  "sponsor", "subscri",    "taboola",  "tagcloud",
+};
+
+constexpr std::array<std::string_view, 10> NEVER_CONTENT_WORDS{
+    "ad", "ads", "donate", "login", "modal", "pager", "pagination", "popup", "qrcode", "reward",
+};
+
+template <std::size_t N>
+bool contains(const std::array<std::string_view, N>& words, std::string_view word) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+struct NameVerdict {
+    bool content = false;
+    bool around = false;
+    bool never_content = false;
+    bool hidden = false;
+};
+
+// Reads one class or id value word by word.
+NameVerdict judge_name(std::string_view value) {
+    NameVerdict verdict;
+    std::string lowered;
+    lowered.reserve(std::min<std::size_t>(value.size(), 256));
+    std::string word;
+    const auto judge_word = [&] {
+        if (word.empty()) {
+            return;
+        }
+        verdict.content = verdict.content || contains(CONTENT_WORDS, word);
+        const bool never = contains(NEVER_CONTENT_WORDS, word);
+        verdict.around = verdict.around || never || contains(AROUND_WORDS, word) ||
+                         contains(MORE_AROUND_WORDS, word);
+        verdict.never_content = verdict.never_content || never;
+        verdict.hidden = verdict.hidden || word == "hidden" || word == "hide";
+        word.clear();
+    };
+    char previous = ' ';
+    // A class list of a hostile page may be megabytes long; what decides is in its first words.
+    for (const char c : value.substr(0, 256)) {
+        const bool alphanumeric = is_ascii_letter(c) || is_ascii_digit(c);
+        if (!alphanumeric || (c >= 'A' && c <= 'Z' && previous >= 'a' && previous <= 'z')) {
+            judge_word();
+        }
+        if (alphanumeric) {
+            word += to_ascii_lower(c);
+        }
+        lowered += alphanumeric ? to_ascii_lower(c) : ' ';
+        previous = c;
+    }
+    judge_word();
+    for (const std::string_view stem : NEVER_CONTENT_STEMS) {
+        if (lowered.find(stem) != std::string::npos) {
+            verdict.around = true;
+            verdict.never_content = true;
+        }
+    }
+    return verdict;
+}
+
+bool contains_lowered(std::string_view haystack, std::string_view needle) {
+    if (needle.size() > haystack.size()) {
+        return false;
+    }
+    for (std::size_t at = 0; at + needle.size() <= haystack.size(); ++at) {
+        std::size_t i = 0;
+        while (i < needle.size() && to_ascii_lower(haystack[at + i]) == needle[i]) {
+            ++i;
+        }
+        if (i == needle.size()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// "display: none" or "visibility:hidden", however spaced.
+bool style_hides(std::string_view style) {
+    std::string squeezed;
+    for (const char c : style.substr(0, 1024)) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+            squeezed += to_ascii_lower(c);
+        }
+    }
+    return squeezed.find("display:none") != std::string::npos ||
+           squeezed.find("visibility:hidden") != std::string::npos;
+}
+
+}  // namespace
+
+Tag tag_of(std::string_view name) {
+    for (const auto& [tag_name, tag] : TAGS) {
+        if (tag_name == name) {
+            return tag;
+        }
+    }
+    return contains(MORE_DROPPED, name) ? Tag::dropped : Tag::other;
+}
+
+bool is_inline(std::string_view name) {
+    return std::binary_search(INLINE.begin(), INLINE.end(), name);
+}
+
+std::string_view attribute(std::span<const HtmlAttribute> attributes, std::string_view name) {
+    for (const HtmlAttribute& a : attributes) {
+        if (a.name == name) {
+            return a.value.value_or(std::string_view());
+        }
+    }
+    return {};
+}
+
+Hints hints_of(std::span<const HtmlAttribute> attributes) {
+    Hints hints;
+    for (const HtmlAttribute& a : attributes) {
+        const std::string_view value = a.value.value_or(std::string_view());
+        if (a.name == "class" || a.name == "id") {
+            const NameVerdict verdict = judge_name(value);
+            hints.class_weight += (verdict.content ? 25 : 0) - (verdict.around ? 25 : 0);
+            hints.never_content = hints.never_content || verdict.never_content;
+            hints.hidden = hints.hidden || verdict.hidden;
+        } else if (a.name == "hidden") {
+            hints.hidden = true;
+        } else if (a.name == "aria-hidden") {
+            hints.hidden = hints.hidden || value == "true";
+        } else if (a.name == "style") {
+            hints.hidden = hints.hidden || style_hides(value);
+        } else if (a.name == "role") {
+            hints.landmark_outside = value == "navigation" || value == "complementary" ||
+                                     value == "banner" || value == "contentinfo" ||
+                                     value == "dialog" || value == "alertdialog" ||
+                                     value == "menu" || value == "menubar";
+            hints.declares_article =
+                hints.declares_article || value == "main" || value == "article";
+        } else if (a.name == "itemprop") {
+            hints.declares_article =
+                hints.declares_article || contains_lowered(value, "articlebody");
+        }
+    }
+    return hints;
+}
+
+}  // namespace quorvel::article
