@@ -1,0 +1,12 @@
+# fish completion for clip2md: its options, and files or folders for their values.
+complete -c clip2md -s o -l output-dir -r -a '(__fish_complete_directories)' -d 'where the files go'
+complete -c clip2md -l no-open -d 'never open the folder'
+complete -c clip2md -l images -d 'save the images beside the file'
+complete -c clip2md -l front-matter -d 'start the file with YAML front matter'
+complete -c clip2md -l gfm -d 'write CommonMark with GitHub tables'
+complete -c clip2md -l cookies -r -F -d 'send cookies from a Netscape-format cookie file'
+complete -c clip2md -l page -r -F -d 'read the page from a file saved from the browser'
+complete -c clip2md -l stdout -d 'write the Markdown to standard output'
+complete -c clip2md -l no-config -d 'ignore the config file'
+complete -c clip2md -s h -l help -d 'show the help'
+complete -c clip2md -s V -l version -d 'show the version'
