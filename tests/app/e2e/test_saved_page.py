@@ -56,7 +56,8 @@ class SavedPageTest(E2ETestCase):
         cases = [
             ("GBK named by <meta charset>", encoded_page("gbk", '<meta charset="gbk">\n')),
             ("GB2312 named by <meta http-equiv>", encoded_page(
-                "gb2312", '<meta http-equiv="Content-Type" content="text/html; charset=gb2312">\n')),
+                "gb2312",
+                '<meta http-equiv="Content-Type" content="text/html; charset=gb2312">\n')),
             ("UTF-8 with no declaration", encoded_page("utf-8")),
             ("a UTF-8 byte-order mark over a <meta> that claims GBK",
              encoded_page("utf-8", '<meta charset="gbk">\n', bom=b"\xef\xbb\xbf")),
@@ -81,9 +82,9 @@ class SavedPageTest(E2ETestCase):
         # The image server refuses any other Referer than the article's address.
         sources = re.findall(r"!\[图\]\(([^)]*)\)", text)
         self.assertEqual(len(sources), 1, text)
-        folder, _, name = sources[0].partition("/")
-        self.assertEqual((run.workdir / "相对地址.assets" / name).read_bytes(), test_images.image_bytes(9),
-                         folder)
+        _, _, name = sources[0].partition("/")
+        self.assertEqual((run.workdir / "相对地址.assets" / name).read_bytes(),
+                         test_images.image_bytes(9))
 
     def test_a_file_that_cannot_be_read_is_named_and_an_earlier_save_kept(self):
         address = self.world.http_url(BBSMAX_PATH)
