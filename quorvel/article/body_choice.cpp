@@ -39,7 +39,8 @@ int tag_weight(Tag tag) {
 }
 
 double final_score(const Block& block) {
-    if (block.content_score <= 0 || block.outside_article || block.hidden) {
+    if (block.content_score <= 0 || block.outside_article || block.hidden ||
+        (block.hints.never_content && !block.hints.declares_article)) {
         return 0;
     }
     const int declared = block.hints.declares_article ? 25 : 0;

@@ -28,7 +28,8 @@ bool scores_as_paragraph(const Block& block) {
         case Tag::dropped:
             return false;
         default:
-            return block.own.weight >= PARAGRAPH_WEIGHT && !block.hidden && !block.outside_article;
+            return block.own.weight >= PARAGRAPH_WEIGHT && !block.hidden &&
+                   !block.outside_article && !block.hints.never_content;
     }
 }
 
@@ -69,11 +70,12 @@ void PageSurvey::start_element(std::string_view name, std::span<const HtmlAttrib
     block.hints = hints_of(attributes);
     const Block* parent = current_ == NO_BLOCK ? nullptr : &blocks_[current_];
     block.hidden = block.hints.hidden || (parent != nullptr && parent->hidden);
+    // Only what the markup declares to be outside the article holds for all inside it: a name
+    // like "comments" or "share" on a wrapper of the whole page must not silence the article,
+    // so such a block is only never chosen itself, and left out where it stands in the body.
     block.outside_article = (parent != nullptr && parent->outside_article) ||
-                            (block.hints.never_content && block.hints.class_weight < 0 &&
-                             !block.hints.declares_article) ||
                             block.hints.landmark_outside || block.tag == Tag::nav ||
-                            block.tag == Tag::aside || block.tag == Tag::form;
+                            block.tag == Tag::aside;
     const bool silent = block.tag == Tag::dropped || block.hidden;
     silent_open_ += silent ? 1 : 0;
     const auto index = static_cast<std::uint32_t>(blocks_.size());

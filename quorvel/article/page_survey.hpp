@@ -23,7 +23,7 @@ struct Block {
     // numbered in document order, so those inside a block are the ones up to this.
     std::uint32_t last_inside = 0;
     Tag tag = Tag::other;
-    // Hidden, or inside a hidden element; inside something never part of the article.
+    // Hidden, or inside a hidden element; inside navigation or a complementary landmark.
     bool hidden = false;
     bool outside_article = false;
     Hints hints;
