@@ -1,13 +1,26 @@
 # cmake -DPREFIX=... -DMANDIR=... -DPROGRAMS="quorvel;clip2md" -P check_manual_pages.cmake
-# Each installed program runs, and has a manual page that groff renders without a single
+# Each installed program runs, and has a manual page (and clip2md a Chinese one too) that groff renders without a single
 # warning and that documents every option its --help names.
 find_program(groff groff)
 if(NOT groff)
     message(FATAL_ERROR "groff is needed to check the manual pages (scripts/install-deps --tests)")
 endif()
 
+# A program's Chinese page, where it has one, is held to the same rules.
+set(pages)
 foreach(program IN LISTS PROGRAMS)
-    set(page "${PREFIX}/${MANDIR}/man1/${program}.1")
+    list(APPEND pages "${program}:${PREFIX}/${MANDIR}/man1/${program}.1")
+endforeach()
+list(APPEND pages "clip2md:${PREFIX}/${MANDIR}/zh_CN/man1/clip2md.1")
+
+foreach(entry IN LISTS pages)
+    string(REPLACE ":" ";" entry "${entry}")
+    list(GET entry 0 program)
+    list(GET entry 1 page)
+    list(FIND PROGRAMS "${program}" installed)
+    if(installed EQUAL -1)
+        continue()
+    endif()
     if(NOT EXISTS "${page}")
         message(FATAL_ERROR "${page} was not installed")
     endif()
