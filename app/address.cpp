@@ -119,4 +119,17 @@ std::vector<std::string> extract_addresses(std::string_view text,
     }
 }
 
+std::optional<std::string> extract_web_address(std::string_view text) {
+    constexpr std::string_view HTTP = "http://";
+    constexpr std::string_view HTTPS = "https://";
+    const std::size_t http = text.find(HTTP);
+    const std::size_t https = text.find(HTTPS);
+    const std::size_t scheme = std::min(http, https);
+    if (scheme == std::string_view::npos) {
+        return std::nullopt;
+    }
+    // Started at its scheme, the address has nothing before it to take in.
+    return extract_address(text.substr(scheme), scheme == http ? HTTP : HTTPS);
+}
+
 }  // namespace clip2md

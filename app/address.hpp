@@ -1,6 +1,7 @@
 // Taking an article address out of the clipboard text around it.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,5 +21,9 @@ std::string extract_address(std::string_view text, std::string_view marker);
 // earliest occurrence of any of markers not inside an address already found.
 std::vector<std::string> extract_addresses(std::string_view text,
                                            std::span<const std::string_view> markers);
+
+// The first web address in text, for a site that has no marker: from the first "http://" or
+// "https://" on, ended as extract_address() ends it; nothing when text holds neither.
+std::optional<std::string> extract_web_address(std::string_view text);
 
 }  // namespace clip2md

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ void handle_clipboard(const SaveSettings& settings) {
 
 bool handle_clipboard_text(std::string_view text, const SaveSettings& settings) {
     const Site* site = find_site(text);
+    if (site == nullptr && settings.any_site) {
+        if (const std::optional<std::string> address = extract_web_address(text)) {
+            // No selectors: the finder takes the article out of the page.
+            return spider_csdn(*address, {}, {}, settings);
+        }
+    }
     if (site == nullptr) {
         tell_user(settings, not_an_article_message(text));
         return false;
@@ -41,6 +48,11 @@ bool handle_argument(std::string_view text, const SaveSettings& settings) {
     std::transform(SITES.begin(), SITES.end(), markers.begin(),
                    [](const Site& site) { return site.marker; });
     std::vector<std::string> addresses = extract_addresses(text, markers);
+    if (addresses.empty() && settings.any_site) {
+        if (const std::optional<std::string> address = extract_web_address(text)) {
+            return spider_csdn(*address, {}, {}, settings);
+        }
+    }
     if (addresses.empty()) {
         tell_user(settings, not_an_address_argument_message(text));
         return false;

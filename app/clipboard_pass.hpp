@@ -12,8 +12,9 @@ namespace clip2md {
 void handle_clipboard(const SaveSettings& settings);
 
 // Saves the article whose address the text holds, when it names a supported site (the whole
-// text decides the site; the address is then taken out of it); otherwise says that the
-// clipboard holds no article address and shows the text. Returns whether an article was saved.
+// text decides the site; the address is then taken out of it), or with the settings' any_site,
+// when it holds any web address; otherwise says that the clipboard holds no article address and
+// shows the text. Returns whether an article was saved.
 bool handle_clipboard_text(std::string_view text, const SaveSettings& settings = {});
 
 // Saves the article of every address of a supported site in a command-line argument, in order;

@@ -29,6 +29,13 @@ const std::vector<OptionRow> OPTION_ROWS{
      "发送 Netscape 格式的 Cookie 文件（浏览器的 Cookie 导出扩展和 curl 写的格式）中的 "
      "Cookie；不会写回",
      &Options::cookies},
+    {'\0', "any-site", "",
+     "save articles of any site too: an address outside the supported sites is downloaded as "
+     "theirs are and a general article finder takes its title and body; a supported site's "
+     "page whose title or body its selectors miss goes to the finder as well",
+     "也保存任何网站的文章：不在支持列表中的网址照样下载，由通用的正文识别取出标题和正文；"
+     "支持的网站若按规则找不到标题或正文，也交给通用的正文识别",
+     &Options::any_site},
     {'\0', "page", "FILE",
      "read the page from FILE, saved from the browser (HTML only), instead of downloading it; "
      "the one ADDRESS given is the page's address, which picks the site and resolves its "

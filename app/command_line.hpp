@@ -21,6 +21,7 @@ struct Options {
     bool gfm = false;
     bool to_stdout = false;
     bool no_config = false;
+    bool any_site = false;
     bool help = false;
     bool version = false;
     std::vector<std::string> addresses;  // texts handled like clipboard texts, in order

@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
     settings.images = options.images;
     settings.page_file = options.page.value_or("");
     settings.markdown_to_stdout = options.to_stdout;
+    settings.any_site = options.any_site;
     if (options.output_dir) {
         settings.folder = std::filesystem::absolute(utf8_path(*options.output_dir));
         settings.folder_as_given = *options.output_dir;

@@ -41,6 +41,11 @@ std::string download_failed_message(platform::HttpFailure failure, std::string_v
 std::string article_failed_message(ArticleFailure failure, std::string_view detail,
                                    long http_status, std::string_view address = {});
 std::string unexpected_failure_message(std::string_view detail, std::string_view address = {});
+// Before a supported site's page is given to the general article finder, its selectors having
+// found no title or no body in it.
+inline constexpr std::string_view FINDER_FALLBACK =
+    "按网站的规则找不到文章的标题或正文（网站的版面可能改了），改用通用的正文识别\n";
+
 // For a site that answered with a verification page instead of the article.
 std::string verification_required_message(std::string_view address = {});
 

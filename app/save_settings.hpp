@@ -28,6 +28,9 @@ struct SaveSettings {
     bool images = false;
     // A Netscape-format cookie file (UTF-8 path) whose cookies go with each download; "" for none.
     std::string cookie_file;
+    // Whether an address of any site is saved, its article found by the general finder, and a
+    // supported site's page whose selectors find no title or no body is given to the finder.
+    bool any_site = false;
     // A page saved from the browser (UTF-8 path) that is read instead of downloading the
     // article's address; "" to download (see saved_page.hpp).
     std::string page_file;

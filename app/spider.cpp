@@ -13,6 +13,7 @@
 #include "article_file.hpp"
 #include "article_file_stem.hpp"
 #include "article_page.hpp"
+#include "found_article_page.hpp"
 #include "front_matter.hpp"
 #include "local_images.hpp"
 #include "messages.hpp"
@@ -82,6 +83,28 @@ std::string shown_path(const std::filesystem::path& path, const std::filesystem:
     return shown.append(name.begin(), name.end());
 }
 
+bool is_success(long http_status) {
+    return http_status >= 200 && http_status <= 299;
+}
+
+// The article as the selectors find it in the page, or as the finder does when they find no
+// title or no body, which is said first. The selectors' pass takes its page apart: a copy waits
+// for the finder.
+template <typename BySelectors, typename ByFinder>
+Article selected_or_found(std::string page, const BySelectors& by_selectors,
+                          const ByFinder& by_finder, const SaveSettings& settings) {
+    try {
+        return by_selectors(std::string(page));
+    } catch (const ArticleError& error) {
+        if (error.failure() != ArticleFailure::no_title &&
+            error.failure() != ArticleFailure::no_body) {
+            throw;
+        }
+    }
+    tell_user(settings, FINDER_FALLBACK);
+    return by_finder(std::move(page));
+}
+
 }  // namespace
 
 bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_view css_text,
@@ -138,11 +161,31 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
                 };
             }
         }
+        const std::optional<quorvel::GfmOptions> conversion =
+            body_conversion(settings, response, images);
         const std::string_view details[] = {meta.author, meta.published};
-        const Article article = extract_article(
-            std::move(response.body), response.content_type, ccs_head, css_text,
-            settings.front_matter ? details : std::span<const std::string_view>{},
-            body_conversion(settings, response, images), localize_images, fetch_body_images);
+        const auto by_selectors = [&](std::string page) {
+            return extract_article(
+                std::move(page), response.content_type, ccs_head, css_text,
+                settings.front_matter ? details : std::span<const std::string_view>{}, conversion,
+                localize_images, fetch_body_images);
+        };
+        const auto by_finder = [&](std::string page) {
+            // An error page may well read like an article to the finder: it is not one.
+            if (!is_success(response.status)) {
+                throw ArticleError(ArticleFailure::no_body, {});
+            }
+            return extract_found_article(std::move(page), response.content_type, response.final_url,
+                                         conversion, localize_images, fetch_body_images);
+        };
+        // A verification answer or an error page holds no article for the finder either.
+        const bool finder_may_follow =
+            settings.any_site && is_success(response.status) && !verification_shaped;
+        const Article article =
+            ccs_head.empty() ? by_finder(std::move(response.body))
+            : finder_may_follow
+                ? selected_or_found(std::move(response.body), by_selectors, by_finder, settings)
+                : by_selectors(std::move(response.body));
         const std::string preamble = settings.front_matter
                                          ? front_matter({article.heading, url, std::time(nullptr),
                                                          article.texts[0], article.texts[1]})

@@ -23,6 +23,9 @@ struct DetailSelectors {
 // file would hold to standard output and nothing else. An empty url gets an error
 // message and a pause of 5 s. Any failure gets one message naming its cause, writes no file and
 // returns normally. Returns whether the article was saved.
+// Empty selectors leave the article to the general finder (see found_article_page.hpp); so does
+// a page whose selectors find no title or no body when the settings' any_site is set, which is
+// said in one line first.
 // The name (and its parameters' names) is kept as it is: other code relies on it, for every site.
 bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_view css_text,
                  const SaveSettings& settings = {}, const DetailSelectors& meta = {});

@@ -15,7 +15,7 @@ _clip2md() {
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '-o --output-dir --no-open --images --front-matter --gfm
-            --cookies --page --stdout --no-config -h --help -V --version' -- "$cur"))
+            --cookies --any-site --page --stdout --no-config -h --help -V --version' -- "$cur"))
     fi
 }
 complete -o default -F _clip2md clip2md

@@ -3,7 +3,7 @@
 Register-ArgumentCompleter -Native -CommandName clip2md, clip2md.exe -ScriptBlock {
     param($wordToComplete, $commandAst, $cursorPosition)
     $options = @('-o', '--output-dir', '--no-open', '--images', '--front-matter', '--gfm',
-                 '--cookies', '--page', '--stdout', '--no-config', '-h', '--help', '-V',
+                 '--cookies', '--any-site', '--page', '--stdout', '--no-config', '-h', '--help', '-V',
                  '--version')
     $options | Where-Object { $_ -like "$wordToComplete*" } | ForEach-Object {
         [System.Management.Automation.CompletionResult]::new($_, $_, 'ParameterName', $_)

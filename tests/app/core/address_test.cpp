@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace clip2md {
@@ -109,6 +111,28 @@ INSTANTIATE_TEST_SUITE_P(
         // An address never reaches back into the one before it.
         AddressesCase{"blog.csdn.net/a/1 www.cnblogs.com/u/p/2.html",
                       {"blog.csdn.net/a/1", "www.cnblogs.com/u/p/2.html"}}));
+
+TEST(WebAddress, IsTheFirstHttpOrHttpsAddressInTheText) {
+    // (text, the address taken out of it)
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"https://juejin.cn/post/7", "https://juejin.cn/post/7"},
+        {"推荐：http://example.org/a?b=1&c=2#d。", "http://example.org/a?b=1&c=2#d"},
+        {"see (https://a.example/x), then http://b.example/", "https://a.example/x"},
+        {"http://first.example/ https://second.example/", "http://first.example/"},
+        // What stands right before the scheme is no part of the address.
+        {"链接:https://a.example/p", "https://a.example/p"},
+        {"<https://a.example/p>", "https://a.example/p"},
+    };
+    for (const auto& [text, address] : cases) {
+        EXPECT_EQ(extract_web_address(text), std::optional<std::string>(address)) << text;
+    }
+}
+
+TEST(WebAddress, IsNothingWithoutAScheme) {
+    for (const std::string_view text : {"", "juejin.cn/post/7", "ftp://a.example/", "你好"}) {
+        EXPECT_EQ(extract_web_address(text), std::nullopt) << text;
+    }
+}
 
 }  // namespace
 }  // namespace clip2md

@@ -170,7 +170,7 @@ class CommandLineTest(E2ETestCase):
                 self.assertFalse(listener.was_contacted())
         help_text = self.new_run(arguments=["--help"]).run_to_end().stdout
         for option in ("-o, --output-dir DIR", "--no-open", "--front-matter", "--gfm", "--cookies FILE",
-                       "--page FILE", "--stdout", "-h, --help",
+                       "--any-site", "--page FILE", "--stdout", "-h, --help",
                        "-V, --version"):
             self.assertIn(f"\n  {option} ", help_text)
 
