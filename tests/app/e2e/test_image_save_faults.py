@@ -14,7 +14,7 @@ import resource
 import signal
 import time
 
-from clip2md_run import DONE, FAILED
+from clip2md_run import FAILED
 from e2e_case import E2ETestCase
 from small_pages import bbsmax_body, bbsmax_title, page
 from test_save_failures import run_mount

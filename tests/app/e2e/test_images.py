@@ -159,7 +159,8 @@ class ImagesTest(E2ETestCase):
                 self.assertEqual(result.returncode, 0, result.stderr)
                 [written] = self.sources(run.workdir)
                 if "--images" in arguments:
-                    self.assertSavedWithCounts(result.stdout, saved=1, failed=0)
+                    self.assertSavedWithCounts(result.stdout, saved=1, failed=0,
+                                               saved_line=self.saved_lines(FILE))
                     self.assertLocal(written, self.saved_images(run.workdir), image_bytes(61))
                 else:
                     self.assertEqual(written, source)
