@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "article_error.hpp"
+#include "article_file.hpp"
 #include "temp_folder.hpp"
 
 namespace clip2md {
@@ -27,9 +28,9 @@ TEST_F(OutputFolderTest, WhatASaveMadeStaysOnlyWhenKeptOrFilled) {
     };
     for (const FolderCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path existing = folder_ / "已有";
+        const fs::path existing = folder_ / utf8_path("已有");
         fs::create_directory(existing);
-        const fs::path target = existing / "新" / "文件夹";
+        const fs::path target = existing / utf8_path("新") / utf8_path("文件夹");
         {
             OutputFolder output(target);
             output.create();
@@ -42,7 +43,7 @@ TEST_F(OutputFolderTest, WhatASaveMadeStaysOnlyWhenKeptOrFilled) {
                 output.keep();
             }
         }
-        EXPECT_EQ(fs::exists(existing / "新"), c.kept || c.filled);
+        EXPECT_EQ(fs::exists(existing / utf8_path("新")), c.kept || c.filled);
         EXPECT_EQ(fs::exists(target), c.kept || c.filled);
         // The folder that was there before is never the save's to remove.
         EXPECT_EQ(entries(), std::vector<std::string>{"已有"});
