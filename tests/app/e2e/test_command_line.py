@@ -174,6 +174,15 @@ class CommandLineTest(E2ETestCase):
                        "-V, --version"):
             self.assertIn(f"\n  {option} ", help_text)
 
+    def program_stderr(self, stderr):
+        """stderr without wine's own word on the working folder: wine reads the folder's name
+        in the locale a case asks for, which this machine need not have, and then starts the
+        program in its Windows folder; that is wine's, not the program's."""
+        if not self.world.windows:
+            return stderr
+        return "".join(line for line in stderr.splitlines(keepends=True)
+                       if not line.startswith("wine: could not open working directory"))
+
     def test_help_is_in_chinese_where_the_locale_is(self):
         # (locale variables, what the help starts with)
         cases = [
@@ -185,7 +194,7 @@ class CommandLineTest(E2ETestCase):
         for variables, start in cases:
             with self.subTest(variables=variables):
                 result = self.new_run(extra_env=variables, arguments=["--help"]).run_to_end()
-                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                self.assertEqual((result.returncode, self.program_stderr(result.stderr)), (0, ""))
                 self.assertTrue(result.stdout.startswith(start), result.stdout)
                 if start.startswith("用法"):
                     self.assertIn("CSDN、bbsmax、博客园、知乎专栏、微信公众号", result.stdout)
