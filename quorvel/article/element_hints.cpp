@@ -55,8 +55,17 @@ constexpr std::array<std::pair<std::string_view, Tag>, 36> TAGS{{
     {"td", Tag::td},
 }};
 
-constexpr std::array<std::string_view, 9> MORE_DROPPED{
-    "template", "textarea", "object", "svg", "canvas", "dialog", "link", "head", "title",
+// Not "head": a page that never closes its head (old pages write <body> after a script in it)
+// would otherwise silence its whole body; what the head holds is dropped element by element.
+constexpr std::array<std::string_view, 8> MORE_DROPPED{
+    "template", "textarea", "object", "svg", "canvas", "dialog", "link", "title",
+};
+
+// Whole class names that hide their element. A name only built of such words
+// ("mw-hide-empty-elt", "header-hidden-on-scroll") states a behaviour, not that the element is
+// hidden now.
+constexpr std::array<std::string_view, 6> HIDING_CLASSES{
+    "hidden", "hide", "is-hidden", "d-none", "display-none", "invisible",
 };
 
 // Sorted, for a binary search.
@@ -108,7 +117,6 @@ struct NameVerdict {
     bool content = false;
     bool around = false;
     bool never_content = false;
-    bool hidden = false;
 };
 
 // Reads one class or id value word by word.
@@ -126,7 +134,6 @@ NameVerdict judge_name(std::string_view value) {
         verdict.around = verdict.around || never || contains(AROUND_WORDS, word) ||
                          contains(MORE_AROUND_WORDS, word);
         verdict.never_content = verdict.never_content || never;
-        verdict.hidden = verdict.hidden || word == "hidden" || word == "hide";
         word.clear();
     };
     char previous = ' ';
@@ -150,6 +157,23 @@ NameVerdict judge_name(std::string_view value) {
         }
     }
     return verdict;
+}
+
+// Whether one of the class list's names is a hiding class, whole.
+bool class_hides(std::string_view classes) {
+    std::size_t at = 0;
+    while (at < classes.size()) {
+        const std::size_t end = std::min(classes.find_first_of(" \t\n\r\f", at), classes.size());
+        std::string name;
+        for (const char c : classes.substr(at, std::min<std::size_t>(end - at, 16))) {
+            name += to_ascii_lower(c);
+        }
+        if (end - at <= 16 && contains(HIDING_CLASSES, name)) {
+            return true;
+        }
+        at = end + 1;
+    }
+    return false;
 }
 
 bool contains_lowered(std::string_view haystack, std::string_view needle) {
@@ -212,7 +236,7 @@ Hints hints_of(std::span<const HtmlAttribute> attributes) {
             const NameVerdict verdict = judge_name(value);
             hints.class_weight += (verdict.content ? 25 : 0) - (verdict.around ? 25 : 0);
             hints.never_content = hints.never_content || verdict.never_content;
-            hints.hidden = hints.hidden || verdict.hidden;
+            hints.hidden = hints.hidden || (a.name == "class" && class_hides(value));
         } else if (a.name == "hidden") {
             hints.hidden = true;
         } else if (a.name == "aria-hidden") {

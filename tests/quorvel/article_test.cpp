@@ -230,6 +230,42 @@ TEST(ArticleFinder, FindsTheProseWhateverItsLabels) {
     }
 }
 
+// Markup of old or busy pages that says less than it seems to: a head never closed before the
+// body, and class names that speak of hiding without hiding their element.
+TEST(ArticleFinder, ReadsMarkupThatOnlySeemsToHideTheArticle) {
+    struct Case {
+        const char* label;
+        std::string html;
+        const char* dropped;
+    };
+    const std::vector<Case> cases{
+        {"a head left open, the body opened after a script in it",
+         "<html><head><title>Budget talks</title><script>var a = 1;</script><body><div>" + PROSE +
+             "</div></body></html>",
+         "var a"},
+        {"a class name built of a hiding word",
+         "<body class='page mw-hide-empty-elt header-hidden-on-scroll'><div>" + PROSE +
+             "<div class='hidden'>Hidden teaser text about the same budget, never shown.</div>"
+             "</div></body>",
+         "Hidden teaser"},
+        {"a utility class that hides",
+         "<body><div class='content'>" + PROSE +
+             "<p class='d-none'>Hidden teaser text about the same budget, never shown.</p>"
+             "</div></body>",
+         "Hidden teaser"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::optional<quorvel::FoundArticle> found = quorvel::find_article(c.html, "");
+        ASSERT_TRUE(found);
+        const std::string text = body_text(*found);
+        for (const char* kept : {"The committee met on Tuesday", "A final decision is expected"}) {
+            EXPECT_NE(text.find(kept), std::string::npos) << kept << " missing in\n" << text;
+        }
+        EXPECT_EQ(text.find(c.dropped), std::string::npos) << c.dropped << " kept in\n" << text;
+    }
+}
+
 TEST(ArticleFinder, FindsNothingOnAPageWithoutText) {
     for (const char* html : {"", "<html><body></body></html>", "<div><img src='a.png'></div>",
                              "<script>var a = 'text in a script';</script>"}) {
