@@ -158,13 +158,17 @@ bool clutter(const Block& block, float score) {
     return (block.images > 1 && 2 * paragraphs < block.images && block.text.weight < 200) ||
            (!list && block.list_items > paragraphs + 100) ||
            (block.inputs > 0 && 3 * block.inputs > paragraphs) ||
-           (block.text.weight == 0 && block.images == 0 && block.code_blocks == 0) ||
+           // Empty containers; an empty element of another kind is a rule or a player.
+           (block.tag != Tag::other && block.text.weight == 0 && block.images == 0 &&
+            block.code_blocks == 0) ||
            (weight < 25 && links > 0.2 + (list ? 0.1 : 0.0)) || (weight >= 25 && links > 0.5);
 }
 
 bool never_in_body(const Block& block) {
+    const bool anchored_heading = block.hints.never_content_by_id_only &&
+                                  (block.tag == Tag::heading || block.tag == Tag::heading1);
     return block.hidden || block.outside_article || block.tag == Tag::dropped ||
-           (block.hints.never_content && !block.hints.declares_article) ||
+           (block.hints.never_content && !block.hints.declares_article && !anchored_heading) ||
            // A header in an article holds its title and byline, given apart; one long enough to
            // be more is read as any other block.
            (block.tag == Tag::header && block.text.weight < 400) ||

@@ -192,7 +192,9 @@ bool contains_lowered(std::string_view haystack, std::string_view needle) {
     return false;
 }
 
-// "display: none" or "visibility:hidden", however spaced.
+// "display: none", however spaced. Not "visibility: hidden": pages hide their article so until
+// a script has laid it out and shows it (WeChat's articles do), while what is never to be shown
+// takes no room at all.
 bool style_hides(std::string_view style) {
     std::string squeezed;
     for (const char c : style.substr(0, 1024)) {
@@ -200,8 +202,7 @@ bool style_hides(std::string_view style) {
             squeezed += to_ascii_lower(c);
         }
     }
-    return squeezed.find("display:none") != std::string::npos ||
-           squeezed.find("visibility:hidden") != std::string::npos;
+    return squeezed.find("display:none") != std::string::npos;
 }
 
 }  // namespace
@@ -230,12 +231,14 @@ std::string_view attribute(std::span<const HtmlAttribute> attributes, std::strin
 
 Hints hints_of(std::span<const HtmlAttribute> attributes) {
     Hints hints;
+    bool never_by_class = false;
     for (const HtmlAttribute& a : attributes) {
         const std::string_view value = a.value.value_or(std::string_view());
         if (a.name == "class" || a.name == "id") {
             const NameVerdict verdict = judge_name(value);
             hints.class_weight += (verdict.content ? 25 : 0) - (verdict.around ? 25 : 0);
             hints.never_content = hints.never_content || verdict.never_content;
+            never_by_class = never_by_class || (a.name == "class" && verdict.never_content);
             hints.hidden = hints.hidden || (a.name == "class" && class_hides(value));
         } else if (a.name == "hidden") {
             hints.hidden = true;
@@ -255,6 +258,7 @@ Hints hints_of(std::span<const HtmlAttribute> attributes) {
                 hints.declares_article || contains_lowered(value, "articlebody");
         }
     }
+    hints.never_content_by_id_only = hints.never_content && !never_by_class;
     return hints;
 }
 

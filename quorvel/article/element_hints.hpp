@@ -57,7 +57,10 @@ struct Hints {
     // Names of what is never the article (a comment list, a share bar, a cookie banner), which
     // no text inside makes so: left out wherever it is.
     bool never_content = false;
-    // Not shown: `hidden`, `aria-hidden`, or a style of display:none or visibility:hidden.
+    // never_content comes from the id alone, which on a heading is its anchor, made of its own
+    // words ("shared_ptr", "related-work"), and says nothing of its part in the page.
+    bool never_content_by_id_only = false;
+    // Not shown: `hidden`, `aria-hidden`, a hiding class, or a style of display:none.
     bool hidden = false;
     // role="navigation", "complementary", "banner", "contentinfo" and the like.
     bool landmark_outside = false;

@@ -248,6 +248,10 @@ TEST(ArticleFinder, ReadsMarkupThatOnlySeemsToHideTheArticle) {
              "<div class='hidden'>Hidden teaser text about the same budget, never shown.</div>"
              "</div></body>",
          "Hidden teaser"},
+        {"an article shown by a script, kept invisible until then",
+         "<body><div id='js_content' style='visibility: hidden;'>" + PROSE +
+             "<p style='display:none'>Hidden teaser text about the same budget.</p></div></body>",
+         "Hidden teaser"},
         {"a utility class that hides",
          "<body><div class='content'>" + PROSE +
              "<p class='d-none'>Hidden teaser text about the same budget, never shown.</p>"
@@ -263,6 +267,26 @@ TEST(ArticleFinder, ReadsMarkupThatOnlySeemsToHideTheArticle) {
             EXPECT_NE(text.find(kept), std::string::npos) << kept << " missing in\n" << text;
         }
         EXPECT_EQ(text.find(c.dropped), std::string::npos) << c.dropped << " kept in\n" << text;
+    }
+}
+
+// Parts of the article that look like the page around it by their names or their emptiness: a
+// heading whose id, its anchor, repeats its words, and a rule between sections.
+TEST(ArticleFinder, KeepsHeadingsWhateverTheirAnchorsAndRulesBetweenSections) {
+    const std::string html = page(
+        "",
+        "<div class='post'>" + PROSE +
+            "<h2 id='shared_ptr_1'>Shared pointers</h2><h2 id='related-work'>Related work</h2>" +
+            PROSE + "<hr><h2 class='related-title'>Related stories</h2>" +
+            "<div class='comments'><p>I disagree, and I said so, twice.</p></div></div>");
+    const std::optional<quorvel::FoundArticle> found = quorvel::find_article(html, "");
+    ASSERT_TRUE(found);
+    const std::string markdown = body_markdown(*found);
+    for (const char* kept : {"## Shared pointers", "## Related work", "\n---\n"}) {
+        EXPECT_NE(markdown.find(kept), std::string::npos) << kept << " missing in\n" << markdown;
+    }
+    for (const char* dropped : {"Related stories", "I disagree"}) {
+        EXPECT_EQ(markdown.find(dropped), std::string::npos) << dropped << " kept in\n" << markdown;
     }
 }
 
