@@ -204,7 +204,9 @@ std::vector<Verdict> choose_body(const std::vector<Block>& blocks, std::uint32_t
         if (blocks[best].text.weight == 0) {
             return {};
         }
-    } else {
+    }
+    const std::uint32_t prose = best;
+    if (top > 0) {
         best = widen_to_wrappers(blocks, widen_to_split_parts(blocks, best, runners_up));
     }
 
@@ -213,6 +215,12 @@ std::vector<Verdict> choose_body(const std::vector<Block>& blocks, std::uint32_t
         if (never_in_body(blocks[i]) || clutter(blocks[i], blocks[i].content_score)) {
             verdicts[i] = Verdict::drop;
         }
+    }
+    // The blocks around the best of the prose, up to the body, are wrappers of the article
+    // whatever their names say ("l-sidebar-fixed l-article-body-segment"): they stay, or the
+    // article would go with them.
+    for (std::uint32_t at = prose; at != best && at != NO_BLOCK; at = blocks[at].parent) {
+        verdicts[at] = Verdict::keep;
     }
     if (title_block != NO_BLOCK) {
         verdicts[title_block] = Verdict::drop;

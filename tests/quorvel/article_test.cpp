@@ -252,6 +252,13 @@ TEST(ArticleFinder, ReadsMarkupThatOnlySeemsToHideTheArticle) {
          "<body><div id='js_content' style='visibility: hidden;'>" + PROSE +
              "<p style='display:none'>Hidden teaser text about the same budget.</p></div></body>",
          "Hidden teaser"},
+        {"a wrapper of the article named like a sidebar, around it a lead that widens the body",
+         "<body><div class='story'><p>The council's budget, explained.</p>"
+         "<div class='l-sidebar-fixed l-article-body-segment'><div>" +
+             PROSE +
+             "</div></div><div class='sidebar'><p>Hidden teaser text about the same "
+             "budget, in the sidebar.</p></div></div></body>",
+         "Hidden teaser"},
         {"a utility class that hides",
          "<body><div class='content'>" + PROSE +
              "<p class='d-none'>Hidden teaser text about the same budget, never shown.</p>"
