@@ -205,7 +205,6 @@ std::vector<Verdict> choose_body(const std::vector<Block>& blocks, std::uint32_t
             return {};
         }
     }
-    const std::uint32_t prose = best;
     if (top > 0) {
         best = widen_to_wrappers(blocks, widen_to_split_parts(blocks, best, runners_up));
     }
@@ -216,11 +215,21 @@ std::vector<Verdict> choose_body(const std::vector<Block>& blocks, std::uint32_t
             verdicts[i] = Verdict::drop;
         }
     }
-    // The blocks around the best of the prose, up to the body, are wrappers of the article
-    // whatever their names say ("l-sidebar-fixed l-article-body-segment"): they stay, or the
-    // article would go with them.
+    // The blocks around the one that most of the body's paragraphs sit in are wrappers of the
+    // article when their names speak of content as much as of the page around it
+    // ("l-sidebar-fixed l-article-body-segment"): they stay, or the article would go with them.
+    // A comment thread longer than the post it follows is named for comments alone.
+    std::uint32_t prose = best;
+    for (std::uint32_t i = best + 1; i <= blocks[best].last_inside; ++i) {
+        if (blocks[i].content_score > blocks[prose].content_score && !blocks[i].hidden &&
+            !blocks[i].outside_article) {
+            prose = i;
+        }
+    }
     for (std::uint32_t at = prose; at != best && at != NO_BLOCK; at = blocks[at].parent) {
-        verdicts[at] = Verdict::keep;
+        if (blocks[at].hints.class_weight >= 0) {
+            verdicts[at] = Verdict::keep;
+        }
     }
     if (title_block != NO_BLOCK) {
         verdicts[title_block] = Verdict::drop;

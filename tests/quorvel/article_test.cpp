@@ -259,6 +259,11 @@ TEST(ArticleFinder, ReadsMarkupThatOnlySeemsToHideTheArticle) {
              "</div></div><div class='sidebar'><p>Hidden teaser text about the same "
              "budget, in the sidebar.</p></div></div></body>",
          "Hidden teaser"},
+        {"a comment thread longer than the article it follows",
+         "<body><div class='post'>" + PROSE + "<div class='comments'>" + PROSE + PROSE +
+             "<p>Hidden teaser text, in a comment: I disagree, and I said so, twice.</p>"
+             "</div></div></body>",
+         "Hidden teaser"},
         {"a utility class that hides",
          "<body><div class='content'>" + PROSE +
              "<p class='d-none'>Hidden teaser text about the same budget, never shown.</p>"
