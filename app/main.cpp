@@ -12,17 +12,17 @@
 #include <utility>
 #include <vector>
 
-#include "article_file.hpp"
-#include "clipboard_pass.hpp"
-#include "command_line.hpp"
-#include "config_file.hpp"
-#include "cookie_file.hpp"
-#include "messages.hpp"
+#include "page/cookie_file.hpp"
 #include "platform/arguments.hpp"
 #include "platform/console.hpp"
 #include "platform/environment.hpp"
 #include "platform/http.hpp"
 #include "platform/user_settings.hpp"
+#include "run/clipboard_pass.hpp"
+#include "run/command_line.hpp"
+#include "run/config_file.hpp"
+#include "run/messages.hpp"
+#include "save/article_file.hpp"
 
 namespace {
 

@@ -22,20 +22,20 @@
 
 #include <quorvel/quorvel.hpp>
 
-#include "article_file.hpp"
-#include "article_page.hpp"
 #include "benchmark_main.hpp"
-#include "body_cleanup.hpp"
 #include "csdn_page.hpp"
-#include "css_selector.hpp"
 #include "local_page_server.hpp"
-#include "page_charset.hpp"
-#include "page_selection.hpp"
+#include "page/article_page.hpp"
+#include "page/body_cleanup.hpp"
+#include "page/css_selector.hpp"
+#include "page/page_charset.hpp"
+#include "page/page_selection.hpp"
+#include "page/sites.hpp"
 #include "platform/http.hpp"
-#include "sites.hpp"
-#include "spider.hpp"
+#include "run/spider.hpp"
+#include "save/article_file.hpp"
+#include "save/title_filter.hpp"
 #include "temporary_folder.hpp"
-#include "title_filter.hpp"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "article_images.hpp"
 #include "benchmark_main.hpp"
+#include "images/article_images.hpp"
 #include "local_page_server.hpp"
 #include "temporary_folder.hpp"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "css_selector.hpp"
 #include "dom_selection.hpp"
 #include "finding.hpp"
-#include "page_selection.hpp"
+#include "page/css_selector.hpp"
+#include "page/page_selection.hpp"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <string_view>
 
 #include "article_error.hpp"
-#include "article_file.hpp"
-#include "article_page.hpp"
-#include "css_selector.hpp"
 #include "dom_selection.hpp"
 #include "finding.hpp"
-#include "page_charset.hpp"
-#include "page_selection.hpp"
+#include "page/article_page.hpp"
+#include "page/css_selector.hpp"
+#include "page/page_charset.hpp"
+#include "page/page_selection.hpp"
+#include "page/sites.hpp"
 #include "platform/charset_table.hpp"
-#include "sites.hpp"
+#include "save/article_file.hpp"
 #include "utf8.hpp"
 #include "utf8_check.hpp"
 

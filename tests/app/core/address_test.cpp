@@ -1,4 +1,4 @@
-#include "address.hpp"
+#include "run/address.hpp"
 
 #include <gtest/gtest.h>
 

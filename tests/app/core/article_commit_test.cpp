@@ -1,4 +1,4 @@
-#include "article_commit.hpp"
+#include "save/article_commit.hpp"
 
 #include <gtest/gtest.h>
 

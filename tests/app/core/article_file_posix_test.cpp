@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "article_error.hpp"
-#include "article_file.hpp"
+#include "save/article_file.hpp"
 #include "temp_folder.hpp"
 
 namespace clip2md {

@@ -1,8 +1,8 @@
-#include "article_file_stem.hpp"
+#include "save/article_file_stem.hpp"
 
 #include <gtest/gtest.h>
 
-#include "article_file.hpp"
+#include "save/article_file.hpp"
 #include "saved_file_conventions.hpp"
 
 namespace clip2md {

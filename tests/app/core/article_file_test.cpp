@@ -1,4 +1,4 @@
-#include "article_file.hpp"
+#include "save/article_file.hpp"
 
 #include <gtest/gtest.h>
 

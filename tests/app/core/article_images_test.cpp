@@ -1,5 +1,5 @@
 // fetch_images against the local test server's generated images, into a real temporary folder.
-#include "article_images.hpp"
+#include "images/article_images.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "local_server.hpp"
-#include "messages.hpp"
+#include "page/user_agent.hpp"
 #include "platform/http.hpp"
+#include "run/messages.hpp"
 #include "scoped_env.hpp"
 #include "scratch_dir.hpp"
-#include "user_agent.hpp"
 
 namespace clip2md {
 namespace {

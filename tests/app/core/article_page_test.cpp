@@ -1,4 +1,4 @@
-#include "article_page.hpp"
+#include "page/article_page.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "article_error.hpp"
-#include "article_file.hpp"
-#include "body_images.hpp"
-#include "page_charset.hpp"
+#include "images/body_images.hpp"
+#include "page/page_charset.hpp"
+#include "page/sites.hpp"
 #include "quorvel/event_recording.hpp"
+#include "save/article_file.hpp"
 #include "saved_file_conventions.hpp"
 #include "select_first.hpp"
-#include "sites.hpp"
 #include "temp_folder.hpp"
 
 namespace clip2md {

@@ -1,4 +1,4 @@
-#include "body_cleanup.hpp"
+#include "page/body_cleanup.hpp"
 
 #include <gtest/gtest.h>
 

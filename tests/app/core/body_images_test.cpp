@@ -1,4 +1,4 @@
-#include "body_images.hpp"
+#include "images/body_images.hpp"
 
 #include <gtest/gtest.h>
 #include <quorvel/quorvel.hpp>

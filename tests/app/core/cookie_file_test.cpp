@@ -1,4 +1,4 @@
-#include "cookie_file.hpp"
+#include "page/cookie_file.hpp"
 
 #include <gtest/gtest.h>
 

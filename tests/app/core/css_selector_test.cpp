@@ -1,4 +1,4 @@
-#include "css_selector.hpp"
+#include "page/css_selector.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "dom_selection.hpp"
+#include "page/sites.hpp"
 #include "select_first.hpp"
-#include "sites.hpp"
 
 namespace clip2md {
 namespace {

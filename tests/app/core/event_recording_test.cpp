@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "document_events.hpp"
-#include "html_writer.hpp"
-#include "page_charset.hpp"
+#include "page/document_events.hpp"
+#include "page/html_writer.hpp"
+#include "page/page_charset.hpp"
 #include "temp_folder.hpp"
 
 namespace clip2md {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "article_error.hpp"
-#include "article_page.hpp"
-#include "found_article_page.hpp"
-#include "sites.hpp"
+#include "page/article_page.hpp"
+#include "page/found_article_page.hpp"
+#include "page/sites.hpp"
 #include "text_measure.hpp"
 
 namespace clip2md {

@@ -1,4 +1,4 @@
-#include "found_article_page.hpp"
+#include "page/found_article_page.hpp"
 
 #include <gtest/gtest.h>
 

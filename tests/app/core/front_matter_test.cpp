@@ -1,4 +1,4 @@
-#include "front_matter.hpp"
+#include "save/front_matter.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The HTML writer held against libxml2's own serialisation: each case is a small tree built with
 // libxml2's tree API, written out by libxml2 and by the writer from the same nodes as events.
-#include "html_writer.hpp"
+#include "page/html_writer.hpp"
 
 #include <gtest/gtest.h>
 #include <libxml/HTMLtree.h>

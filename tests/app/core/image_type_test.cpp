@@ -1,5 +1,5 @@
 // Which Content-Types are images, and the extension each saved image gets.
-#include "image_type.hpp"
+#include "images/image_type.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "messages.hpp"
+#include "run/messages.hpp"
 
 #include <gtest/gtest.h>
 

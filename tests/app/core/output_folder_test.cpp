@@ -1,9 +1,9 @@
-#include "output_folder.hpp"
+#include "save/output_folder.hpp"
 
 #include <gtest/gtest.h>
 
 #include "article_error.hpp"
-#include "article_file.hpp"
+#include "save/article_file.hpp"
 #include "temp_folder.hpp"
 
 namespace clip2md {

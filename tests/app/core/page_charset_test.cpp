@@ -1,4 +1,4 @@
-#include "page_charset.hpp"
+#include "page/page_charset.hpp"
 
 #include <gtest/gtest.h>
 

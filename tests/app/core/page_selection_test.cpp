@@ -1,4 +1,4 @@
-#include "page_selection.hpp"
+#include "page/page_selection.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "css_selector.hpp"
 #include "dom_selection.hpp"
-#include "html_writer.hpp"
-#include "page_charset.hpp"
+#include "page/css_selector.hpp"
+#include "page/html_writer.hpp"
+#include "page/page_charset.hpp"
+#include "page/sites.hpp"
 #include "select_first.hpp"
-#include "sites.hpp"
 
 namespace clip2md {
 namespace {

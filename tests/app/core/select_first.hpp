@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "css_selector.hpp"
-#include "page_selection.hpp"
+#include "page/css_selector.hpp"
+#include "page/page_selection.hpp"
 
 namespace clip2md {
 

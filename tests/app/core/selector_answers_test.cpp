@@ -1,13 +1,13 @@
 // The selector answers hand the selected element's events to another consumer (as the Markdown
 // writer will read the body), with or without its HTML.
-#include "selector_answers.hpp"
+#include "page/selector_answers.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "document_events.hpp"
+#include "page/document_events.hpp"
 
 namespace clip2md {
 namespace {

@@ -1,5 +1,5 @@
 // SHA-256 against the test vectors published with the standard, fed whole and in pieces.
-#include "sha256.hpp"
+#include "images/sha256.hpp"
 
 #include <gtest/gtest.h>
 

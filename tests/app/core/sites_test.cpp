@@ -1,4 +1,4 @@
-#include "sites.hpp"
+#include "page/sites.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "article_file.hpp"
-#include "staging_folder.hpp"
+#include "save/article_file.hpp"
+#include "save/staging_folder.hpp"
 #include "temp_folder.hpp"
 
 namespace clip2md {

@@ -1,5 +1,5 @@
 // What an SVG keeps and loses on its way to the disk, where opening it must run nothing.
-#include "svg_scripts.hpp"
+#include "images/svg_scripts.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "title_filter.hpp"
+#include "save/title_filter.hpp"
 
 #include <gtest/gtest.h>
 

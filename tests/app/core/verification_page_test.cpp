@@ -1,4 +1,4 @@
-#include "verification_page.hpp"
+#include "page/verification_page.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "libxml2_silence.hpp"
+#include "page/libxml2_silence.hpp"
 
 namespace clip2md::testing_support {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "css_selector.hpp"
+#include "page/css_selector.hpp"
 
 namespace clip2md::testing_support {
 

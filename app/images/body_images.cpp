@@ -1,0 +1,156 @@
+#include "images/body_images.hpp"
+
+#include <quorvel/image_addresses.hpp>
+
+#include "character_classes.hpp"
+#include "page/markup_tags.hpp"
+
+namespace clip2md {
+
+namespace {
+
+using character_classes::is_ascii_digit;
+using character_classes::is_ascii_letter;
+using character_classes::to_ascii_lower;
+
+constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+
+void append_percent_encoded(std::string& out, char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += '%';
+    out += HEX_DIGITS[byte >> 4];
+    out += HEX_DIGITS[byte & 0xF];
+}
+
+// Characters that a URL cannot hold as they are, beside controls, space and non-ASCII bytes.
+bool must_encode_in_url(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte >= 0x7F ||
+           std::string_view("\"<>\\^`{|}").find(c) != std::string_view::npos;
+}
+
+bool is_http_address(std::string_view address) {
+    const auto starts_with_lower = [&](std::string_view prefix) {
+        if (address.size() < prefix.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            if (to_ascii_lower(address[i]) != prefix[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return starts_with_lower("http://") || starts_with_lower("https://");
+}
+
+// A value written as HtmlWriter writes one, in double quotes.
+void append_attribute_value(std::string& out, std::string_view value) {
+    out += '"';
+    for (const char c : value) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
+std::vector<BodyImage> find_body_images(std::string_view body, std::string_view page_url) {
+    std::vector<BodyImage> images;
+    for_each_tag(body, [&](const MarkupTag& tag) {
+        if (tag.is_end || !tag_name_is(tag.name, "img")) {
+            return;
+        }
+        const std::vector<MarkupAttribute> attributes = tag_attributes(body, tag);
+        std::vector<quorvel::HtmlAttribute> events;
+        events.reserve(attributes.size());
+        BodyImage image{{}, tag.start, tag.start + 1 + tag.name.size(), std::nullopt, 0};
+        for (const MarkupAttribute& attribute : attributes) {
+            events.push_back({attribute.name, attribute.value});
+            if (tag_name_is(attribute.name, "src") && !image.src_start) {
+                image.src_start = attribute.start;
+                image.src_end = attribute.end;
+            }
+        }
+        if (std::optional<std::string> address = image_request_address(events, page_url)) {
+            image.address = std::move(*address);
+            images.push_back(std::move(image));
+        }
+    });
+    return images;
+}
+
+std::optional<std::string> image_request_address(std::span<const quorvel::HtmlAttribute> attributes,
+                                                 std::string_view page_url) {
+    const std::string_view source = quorvel::gfm::image_source(attributes);
+    if (source.empty()) {
+        return std::nullopt;
+    }
+    std::string address = fetchable_address(quorvel::gfm::resolve_url(page_url, source));
+    if (!is_http_address(address)) {
+        return std::nullopt;
+    }
+    return address;
+}
+
+std::string fetchable_address(std::string_view address) {
+    address = address.substr(0, address.find('#'));
+    std::string out;
+    out.reserve(address.size());
+    for (const char c : address) {
+        if (must_encode_in_url(c)) {
+            append_percent_encoded(out, c);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string relative_reference(std::string_view path) {
+    std::string out;
+    out.reserve(path.size());
+    for (const char c : path) {
+        if (is_ascii_letter(c) || is_ascii_digit(c) ||
+            std::string_view("-._~/").find(c) != std::string_view::npos) {
+            out += c;
+        } else {
+            append_percent_encoded(out, c);
+        }
+    }
+    return out;
+}
+
+std::string with_image_sources(std::string_view body, std::span<const BodyImage> images,
+                               std::span<const std::string> sources) {
+    std::string out;
+    out.reserve(body.size());
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < images.size() && i < sources.size(); ++i) {
+        const BodyImage& image = images[i];
+        const std::size_t from = image.src_start.value_or(image.name_end);
+        out.append(body.substr(copied, from - copied));
+        out += image.src_start ? "src=" : " src=";
+        append_attribute_value(out, sources[i]);
+        copied = image.src_start ? image.src_end : image.name_end;
+    }
+    out.append(body.substr(copied));
+    return out;
+}
+
+}  // namespace clip2md

@@ -1,0 +1,101 @@
+#include "images/local_images.hpp"
+
+#include <system_error>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "save/article_file.hpp"
+#include "save/staging_folder.hpp"
+
+namespace clip2md {
+
+LocalImages::LocalImages(std::filesystem::path folder, ImageFetchSettings settings,
+                         ImageProgress progress)
+    : folder_(std::move(folder)), settings_(std::move(settings)), progress_(std::move(progress)) {}
+
+std::vector<BodyImage> LocalImages::fetch(std::string_view body, std::string_view assets_name) {
+    std::vector<BodyImage> images = find_body_images(body, settings_.referer);
+    std::vector<std::string> addresses;
+    addresses.reserve(images.size());
+    for (const BodyImage& image : images) {
+        addresses.push_back(image.address);
+    }
+    fetch_addresses(addresses, assets_name);
+    return images;
+}
+
+void LocalImages::fetch(const quorvel::EventRecording& body, std::string_view assets_name) {
+    std::vector<std::string> addresses;
+    body.for_each_start("img", [&](std::span<const quorvel::HtmlAttribute> attributes) {
+        if (std::optional<std::string> address =
+                image_request_address(attributes, settings_.referer)) {
+            addresses.push_back(std::move(*address));
+        }
+    });
+    fetch_addresses(addresses, assets_name);
+}
+
+void LocalImages::fetch_addresses(std::span<const std::string> images,
+                                  std::string_view assets_name) {
+    if (images.empty()) {
+        return;
+    }
+    // Each address once, in the order of the body, so that the counts are of images.
+    std::vector<std::string> addresses;
+    std::unordered_set<std::string_view> seen;
+    for (const std::string& image : images) {
+        if (seen.insert(image).second) {
+            addresses.push_back(image);
+        }
+    }
+    std::vector<ImageOutcome> outcomes;
+    try {
+        staging_.emplace(folder_);
+        outcomes = fetch_images(addresses, staging_->path(), settings_, progress_);
+    } catch (const std::system_error& error) {
+        // The images of this save cannot all be kept: the save fails, and the earlier one,
+        // whose folder may hold the very same images, stays.
+        fail_to_write(folder_ / utf8_path(assets_name), error.code().message());
+    }
+    for (std::size_t i = 0; i < addresses.size() && i < outcomes.size(); ++i) {
+        if (outcomes[i].file_name.empty()) {
+            ++failed_;
+            if (first_failure_.empty()) {
+                first_failure_ = outcomes[i].failure;
+            }
+            continue;
+        }
+        ++saved_;
+        references_.emplace(addresses[i], relative_reference(std::string(assets_name) + "/" +
+                                                             outcomes[i].file_name));
+    }
+}
+
+std::string LocalImages::localize(std::string_view body, std::string_view assets_name) {
+    const std::vector<BodyImage> images = fetch(body, assets_name);
+    std::vector<std::string> sources;
+    sources.reserve(images.size());
+    for (const BodyImage& image : images) {
+        const auto local = references_.find(image.address);
+        sources.push_back(local == references_.end() ? image.address : local->second);
+    }
+    return with_image_sources(body, images, sources);
+}
+
+std::optional<std::string> LocalImages::local_reference(std::string_view address) const {
+    const auto local = references_.find(fetchable_address(address));
+    if (local == references_.end()) {
+        return std::nullopt;
+    }
+    return local->second;
+}
+
+std::optional<std::filesystem::path> LocalImages::staged() const {
+    if (saved_ == 0) {
+        return std::nullopt;
+    }
+    return staging_->path();
+}
+
+}  // namespace clip2md

@@ -1,0 +1,101 @@
+#include "page/article_page.hpp"
+
+#include <optional>
+#include <quorvel/quorvel.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "article_error.hpp"
+#include "page/body_cleanup.hpp"
+#include "page/css_selector.hpp"
+#include "page/page_charset.hpp"
+#include "page/page_selection.hpp"
+#include "save/title_filter.hpp"
+#include "working_memory.hpp"
+
+namespace clip2md {
+
+namespace {
+
+// Where the body selector goes among the selectors, after the title's.
+constexpr std::size_t BODY = 1;
+
+// About what the pass over a page touches besides the page itself: libxml2's copy of it, the
+// body as written, cleaned and converted, and the converter's working memory. The faithful
+// writer touches little beside the page and its output, and is left without: huge pages would
+// make resident more than it ever touches.
+constexpr std::size_t PASS_MEMORY_PER_PAGE_BYTE = 4;
+
+}  // namespace
+
+Article extract_article(std::string page_bytes, std::string_view content_type,
+                        std::string_view ccs_head, std::string_view css_text,
+                        std::span<const std::string_view> text_selectors,
+                        const std::optional<quorvel::GfmOptions>& gfm,
+                        const BodyRewrite& rewrite_body, const RecordedBodyVisit& visit_body) {
+    if (!may_be_html(content_type)) {
+        throw ArticleError(ArticleFailure::not_html, std::string(content_type));
+    }
+    const working_memory::Scope memory(gfm ? 0 : PASS_MEMORY_PER_PAGE_BYTE * page_bytes.size());
+    std::vector<CssSelector> selectors = {parse_css_selector(std::string(ccs_head) + "::text"),
+                                          parse_css_selector(css_text)};
+    for (const std::string_view selector : text_selectors) {
+        if (!selector.empty()) {
+            selectors.push_back(parse_css_selector(std::string(selector) + "::text"));
+        }
+    }
+    std::optional<quorvel::GfmWriter> gfm_writer;
+    std::optional<quorvel::EventRecording> recorded_body;
+    std::optional<ElementConsumer> body_consumer;
+    // The body's images may have to be fetched before the writer can point at them, which it
+    // does as it goes: the body's events are kept then, and written once the visit is done.
+    if (gfm && visit_body) {
+        body_consumer.emplace(ElementConsumer{BODY, recorded_body.emplace()});
+    } else if (gfm) {
+        body_consumer.emplace(ElementConsumer{BODY, gfm_writer.emplace(*gfm)});
+    }
+    std::string page = decode_page(std::move(page_bytes), content_type);
+    if (recorded_body) {
+        recorded_body->reserve_for(page);
+    }
+    std::vector<std::optional<std::string>> found = select_on_page(page, selectors, body_consumer);
+    std::vector<std::optional<std::string>> texts;
+    auto next_text = found.begin() + 2;
+    for (const std::string_view selector : text_selectors) {
+        texts.push_back(selector.empty() ? std::nullopt : std::move(*next_text++));
+    }
+    if (!found[0]) {
+        throw ArticleError(ArticleFailure::no_title, std::string());
+    }
+    if (!found[BODY]) {
+        throw ArticleError(ArticleFailure::no_body, std::string());
+    }
+    std::string title = filter_title(*found[0]);
+    std::string markdown;
+    if (recorded_body) {
+        visit_body(title, *recorded_body);
+        quorvel::GfmWriter writer(*gfm);
+        recorded_body->replay(writer);
+        markdown = writer.finish();
+    } else if (gfm_writer) {
+        markdown = gfm_writer->finish();
+    } else {
+        std::string body = clean_body(*found[BODY]);
+        std::string().swap(*found[BODY]);
+        if (rewrite_body) {
+            body = rewrite_body(title, std::move(body));
+        }
+        // The page, read to its end, lends its buffer to the Markdown: memory that the download
+        // has touched already, and about as large as the body converted.
+        page.clear();
+        quorvel::append_markdown(body, page);
+        markdown = std::move(page);
+    }
+    if (gfm) {
+        markdown.insert(0, markdown.empty() ? "\n" : "\n\n");
+    }
+    return Article{std::move(*found[0]), std::move(title), std::move(markdown), std::move(texts)};
+}
+
+}  // namespace clip2md

@@ -1,0 +1,189 @@
+#include "page/markup_tags.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "character_classes.hpp"
+
+namespace clip2md {
+
+namespace {
+
+using character_classes::is_ascii_digit;
+using character_classes::is_ascii_letter;
+using character_classes::is_html_space;
+using character_classes::to_ascii_lower;
+
+std::size_t find_ignoring_case(std::string_view text, std::string_view lower_needle,
+                               std::size_t from) {
+    for (std::size_t pos = from; pos + lower_needle.size() <= text.size(); ++pos) {
+        std::size_t i = 0;
+        while (i < lower_needle.size() && to_ascii_lower(text[pos + i]) == lower_needle[i]) {
+            ++i;
+        }
+        if (i == lower_needle.size()) {
+            return pos;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The tag that starts with the "<" at markup[lt], or nothing when that "<" starts no tag.
+std::optional<MarkupTag> read_tag(std::string_view markup, std::size_t lt) {
+    std::size_t pos = lt + 1;
+    const bool is_end = pos < markup.size() && markup[pos] == '/';
+    if (is_end) {
+        ++pos;
+    }
+    if (pos >= markup.size() || !is_ascii_letter(markup[pos])) {
+        return std::nullopt;
+    }
+    const std::size_t name_start = pos;
+    while (pos < markup.size() && (is_ascii_letter(markup[pos]) || is_ascii_digit(markup[pos]))) {
+        ++pos;
+    }
+    const std::string_view name = markup.substr(name_start, pos - name_start);
+    // A quoted attribute value may hold ">".
+    char quote = 0;
+    bool after_equals = false;
+    for (; pos < markup.size(); ++pos) {
+        const char c = markup[pos];
+        if (quote != 0) {
+            if (c == quote) {
+                quote = 0;
+            }
+        } else if (c == '>') {
+            return MarkupTag{name, is_end, lt, pos + 1};
+        } else if (after_equals && (c == '"' || c == '\'')) {
+            quote = c;
+        }
+        if (c == '=') {
+            after_equals = true;
+        } else if (!is_html_space(c)) {
+            after_equals = false;
+        }
+    }
+    return std::nullopt;
+}
+
+// The entities that HtmlWriter writes in attribute values, and what they stand for.
+struct Entity {
+    std::string_view written;
+    char character;
+};
+constexpr std::array<Entity, 5> ATTRIBUTE_ENTITIES{{
+    {"&amp;", '&'},
+    {"&lt;", '<'},
+    {"&gt;", '>'},
+    {"&quot;", '"'},
+    {"&#39;", '\''},
+}};
+
+std::string decoded(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        const auto entity =
+            std::find_if(ATTRIBUTE_ENTITIES.begin(), ATTRIBUTE_ENTITIES.end(),
+                         [&](const Entity& e) { return value.substr(at).starts_with(e.written); });
+        if (value[at] == '&' && entity != ATTRIBUTE_ENTITIES.end()) {
+            out += entity->character;
+            at += entity->written.size() - 1;
+        } else {
+            out += value[at];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void for_each_tag(std::string_view markup, const std::function<void(const MarkupTag&)>& visit) {
+    std::size_t pos = 0;
+    while (pos < markup.size()) {
+        const std::size_t lt = markup.find('<', pos);
+        if (lt == std::string_view::npos) {
+            return;
+        }
+        if (markup.compare(lt, 4, "<!--") == 0) {
+            const std::size_t close = markup.find("-->", lt + 4);
+            pos = close == std::string_view::npos ? markup.size() : close + 3;
+            continue;
+        }
+        const std::optional<MarkupTag> tag = read_tag(markup, lt);
+        if (!tag) {
+            pos = lt + 1;
+            continue;
+        }
+        pos = tag->end;
+        visit(*tag);
+        if (!tag->is_end) {
+            const std::string_view raw_end_tag = tag_name_is(tag->name, "script")  ? "</script"
+                                                 : tag_name_is(tag->name, "style") ? "</style"
+                                                                                   : "";
+            if (!raw_end_tag.empty()) {
+                pos = std::min(find_ignoring_case(markup, raw_end_tag, pos), markup.size());
+            }
+        }
+    }
+}
+
+bool tag_name_is(std::string_view name, std::string_view lower) {
+    return name.size() == lower.size() &&
+           std::equal(name.begin(), name.end(), lower.begin(),
+                      [](char c, char l) { return to_ascii_lower(c) == l; });
+}
+
+std::vector<MarkupAttribute> tag_attributes(std::string_view markup, const MarkupTag& tag) {
+    std::vector<MarkupAttribute> attributes;
+    // Past "<" and the name; the tag ends with ">".
+    std::size_t pos = tag.start + 1 + tag.name.size();
+    const std::size_t last = tag.end - 1;
+    const auto skip_space = [&] {
+        while (pos < last && (is_html_space(markup[pos]) || markup[pos] == '/')) {
+            ++pos;
+        }
+    };
+    for (skip_space(); pos < last; skip_space()) {
+        MarkupAttribute attribute{{}, std::nullopt, pos, pos};
+        while (pos < last && !is_html_space(markup[pos]) && markup[pos] != '=' &&
+               markup[pos] != '/') {
+            ++pos;
+        }
+        attribute.name = markup.substr(attribute.start, pos - attribute.start);
+        attribute.end = pos;
+        std::size_t after_name = pos;
+        while (after_name < last && is_html_space(markup[after_name])) {
+            ++after_name;
+        }
+        if (after_name < last && markup[after_name] == '=') {
+            pos = after_name + 1;
+            while (pos < last && is_html_space(markup[pos])) {
+                ++pos;
+            }
+            std::size_t value_start = pos;
+            std::size_t value_end = pos;
+            if (pos < last && (markup[pos] == '"' || markup[pos] == '\'')) {
+                const std::size_t close = std::min(markup.find(markup[pos], pos + 1), last);
+                value_start = pos + 1;
+                value_end = close;
+                pos = std::min(close + 1, last);
+            } else {
+                while (pos < last && !is_html_space(markup[pos])) {
+                    ++pos;
+                }
+                value_end = pos;
+            }
+            attribute.value = decoded(markup.substr(value_start, value_end - value_start));
+            attribute.end = pos;
+        }
+        if (attribute.name.empty()) {
+            ++pos;  // a stray "=": never an attribute
+            continue;
+        }
+        attributes.push_back(std::move(attribute));
+    }
+    return attributes;
+}
+
+}  // namespace clip2md
