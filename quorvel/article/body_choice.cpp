@@ -126,6 +126,25 @@ bool continues_body(const Block& sibling, bool before, double threshold) {
            (sibling.text.weight > 0 && links == 0 && sibling.text.punctuation > 0);
 }
 
+// The block after the title's heading that says what the page's description says is the
+// article's subtitle when it stands beside the heading as one short piece of prose: no links,
+// no blocks inside, no name of the page around it.
+bool is_subtitle(const Block& block, std::uint32_t title_parent) {
+    switch (block.tag) {
+        case Tag::p:
+        case Tag::div:
+        case Tag::section:
+        case Tag::heading:
+            break;
+        default:
+            return false;
+    }
+    return block.parent == title_parent && !block.hidden && !block.outside_article &&
+           !block.hints.never_content && block.hints.class_weight >= 0 &&
+           block.own.weight == block.text.weight && block.link_weight == 0 &&
+           block.text.weight > 0 && block.text.weight <= 600;
+}
+
 // Inside the body, a block whose text is mostly links, or that holds more form fields, list
 // items or pictures than prose, is the page around the article that sits inside it (a share
 // bar, a list of tags or related posts, a gallery of thumbnails).
@@ -177,7 +196,8 @@ bool never_in_body(const Block& block) {
 
 }  // namespace
 
-std::vector<Verdict> choose_body(const std::vector<Block>& blocks, std::uint32_t title_block) {
+std::vector<Verdict> choose_body(const std::vector<Block>& blocks, std::uint32_t title_block,
+                                 std::uint32_t subtitle_block) {
     std::vector<std::pair<double, std::uint32_t>> scored;
     std::uint32_t body_element = NO_BLOCK;
     for (std::uint32_t i = 0; i < blocks.size(); ++i) {
@@ -233,6 +253,10 @@ std::vector<Verdict> choose_body(const std::vector<Block>& blocks, std::uint32_t
     }
     if (title_block != NO_BLOCK) {
         verdicts[title_block] = Verdict::drop;
+        if (subtitle_block != NO_BLOCK && subtitle_block < best &&
+            is_subtitle(blocks[subtitle_block], blocks[title_block].parent)) {
+            verdicts[subtitle_block] = Verdict::body;
+        }
     }
     verdicts[best] = Verdict::body;
     const std::uint32_t parent = blocks[best].parent;

@@ -19,7 +19,10 @@ enum class Verdict : std::uint8_t {
 };
 
 // One verdict per block; empty when the page holds no text at all. title_block is a heading
-// that repeats the title (NO_BLOCK for none), left out of the body.
-std::vector<Verdict> choose_body(const std::vector<Block>& blocks, std::uint32_t title_block);
+// that repeats the title (NO_BLOCK for none), left out of the body. subtitle_block is the block
+// after it when its text is the page's description (NO_BLOCK for none): a subtitle set apart
+// from the body, which opens the body when its markup is that of a short piece of prose.
+std::vector<Verdict> choose_body(const std::vector<Block>& blocks, std::uint32_t title_block,
+                                 std::uint32_t subtitle_block = NO_BLOCK);
 
 }  // namespace quorvel::article

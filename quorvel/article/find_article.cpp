@@ -23,14 +23,18 @@ std::optional<FoundArticle> find_article(std::string_view html_utf8, std::string
     article::ChosenTitle title = article::choose_title(stated);
 
     std::uint32_t title_block = article::NO_BLOCK;
+    std::uint32_t subtitle_block = article::NO_BLOCK;
     for (const article::Heading& heading : stated.headings) {
         if (!title.title.empty() && heading.text == title.title) {
             title_block = heading.block;
+            if (article::says_the_description(heading.next_text, stated.description)) {
+                subtitle_block = heading.next_block;
+            }
             break;
         }
     }
     const std::vector<article::Verdict> verdicts =
-        article::choose_body(survey.blocks(), title_block);
+        article::choose_body(survey.blocks(), title_block, subtitle_block);
     if (verdicts.empty()) {
         return std::nullopt;
     }

@@ -16,6 +16,7 @@ using character_classes::to_ascii_lower;
 // Of the page's h1 headings, those the title may be one of.
 constexpr std::size_t HEADINGS_KEPT = 16;
 constexpr std::size_t SHORT_TEXT = 1024;
+constexpr std::uint32_t NO_HEADING_NEXT = static_cast<std::uint32_t>(-1);
 // JSON-LD past this is not read: a page's structured data is a few kilobytes.
 constexpr std::size_t JSON_LD_LIMIT = 1 << 20;
 
@@ -72,6 +73,22 @@ std::string collapse_space(std::string_view text) {
     return out;
 }
 
+bool says_the_description(std::string_view text, std::string_view description) {
+    // Shorter than this, a match may be a word both happen to begin with.
+    constexpr std::size_t SHORTEST = 12;
+    for (const std::string_view ellipsis : {"\u2026", "..."}) {
+        if (description.ends_with(ellipsis)) {
+            description.remove_suffix(ellipsis.size());
+        }
+    }
+    if (text.empty() || description.empty()) {
+        return false;
+    }
+    const std::string_view shorter = text.size() < description.size() ? text : description;
+    const std::string_view longer = text.size() < description.size() ? description : text;
+    return shorter == longer || (shorter.size() >= SHORTEST && longer.starts_with(shorter));
+}
+
 void MetadataReader::begin_capture(Capture what, std::size_t limit) {
     capture_ = what;
     capture_limit_ = limit;
@@ -95,6 +112,15 @@ void MetadataReader::start(std::string_view name, std::span<const HtmlAttribute>
     }
     if (capture_ != Capture::none) {
         return;
+    }
+    if (awaiting_after_heading_ && block != static_cast<std::uint32_t>(-1)) {
+        awaiting_after_heading_ = false;
+        // Another h1 is a heading of its own, which the title may be.
+        if (name != "h1") {
+            found_.headings.back().next_block = block;
+            begin_capture(Capture::after_heading, SHORT_TEXT);
+            return;
+        }
     }
     if (name == "title" && found_.document_title.empty()) {
         begin_capture(Capture::title, SHORT_TEXT);
@@ -125,7 +151,12 @@ void MetadataReader::end(std::string_view) {
                 found_.document_title = collapse_space(captured_);
                 break;
             case Capture::heading:
-                found_.headings.push_back(Heading{capture_block_, collapse_space(captured_)});
+                found_.headings.push_back(
+                    Heading{capture_block_, collapse_space(captured_), NO_HEADING_NEXT, {}});
+                awaiting_after_heading_ = true;
+                break;
+            case Capture::after_heading:
+                found_.headings.back().next_text = collapse_space(captured_);
                 break;
             case Capture::author:
                 found_.author = collapse_space(captured_);
@@ -163,6 +194,8 @@ void MetadataReader::read_meta(std::span<const HtmlAttribute> attributes) {
     }
     if ((key == "og:title" || key == "twitter:title") && found_.og_title.empty()) {
         found_.og_title = content;
+    } else if ((key == "description" || key == "og:description") && found_.description.empty()) {
+        found_.description = content;
     } else if ((key == "og:site_name" || key == "application-name") && found_.site_name.empty()) {
         found_.site_name = content;
     } else if ((key == "author" || key == "article:author" || key == "byl") &&

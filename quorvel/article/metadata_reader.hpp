@@ -17,11 +17,16 @@ namespace quorvel::article {
 struct Heading {
     std::uint32_t block;
     std::string text;  // white space collapsed
+    // The block right after the heading and its text, where a subtitle stands (NO_BLOCK and
+    // nothing when the page ends first).
+    std::uint32_t next_block = static_cast<std::uint32_t>(-1);
+    std::string next_text;
 };
 
 struct StatedMetadata {
     std::string document_title;  // <title>
     std::string og_title;        // og:title or twitter:title
+    std::string description;     // the description meta, or og:description
     std::string headline;        // JSON-LD or microdata
     std::string site_name;
     std::string author;
@@ -41,7 +46,7 @@ class MetadataReader {
     StatedMetadata stated() const;
 
   private:
-    enum class Capture : std::uint8_t { none, title, json_ld, heading, author };
+    enum class Capture : std::uint8_t { none, title, json_ld, heading, after_heading, author };
 
     void read_meta(std::span<const HtmlAttribute> attributes);
     void begin_capture(Capture what, std::size_t limit);
@@ -54,6 +59,8 @@ class MetadataReader {
     std::size_t capture_depth_ = 0;
     std::size_t depth_ = 0;
     std::uint32_t capture_block_ = 0;
+    // The last heading kept waits for the block after it.
+    bool awaiting_after_heading_ = false;
     std::string time_datetime_;
     std::string meta_author_;
     std::string meta_published_;
@@ -62,5 +69,9 @@ class MetadataReader {
 
 // White space runs as one space, none at the ends.
 std::string collapse_space(std::string_view text);
+
+// Whether a block's text (collapsed) is the page's description, whole or as the description
+// cut short ("...", "…") or the description its first sentence.
+bool says_the_description(std::string_view text, std::string_view description);
 
 }  // namespace quorvel::article
