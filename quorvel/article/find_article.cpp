@@ -45,7 +45,8 @@ std::optional<FoundArticle> find_article(std::string_view html_utf8, std::string
         return std::nullopt;
     }
 
-    found.metadata.title = std::move(title.title);
+    found.metadata.title =
+        title.title.empty() ? article::title_from_body(found.body_) : std::move(title.title);
     found.metadata.author = stated.author;
     found.metadata.published = stated.published;
     found.metadata.site_name =

@@ -2,6 +2,12 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "element_hints.hpp"
 
 #include "text_measure.hpp"
 
@@ -59,7 +65,115 @@ bool same_text(std::string_view a, std::string_view b) {
     return !a.empty() && collapse_space(a) == collapse_space(b);
 }
 
+// Reads the body's first lines (text between block boundaries) for a title.
+class BodyTitleReader final : public HtmlEventSink {
+  public:
+    void start_element(std::string_view name, std::span<const HtmlAttribute>) override {
+        if (!is_inline(name) || name == "br") {
+            end_line();
+        }
+        const bool emphasis = name == "b" || name == "strong" || name == "big" ||
+                              tag_of(name) == Tag::heading1 || tag_of(name) == Tag::heading;
+        emphasis_ += emphasis ? 1 : 0;
+        links_ += name == "a" ? 1 : 0;
+        silent_ += tag_of(name) == Tag::dropped ? 1 : 0;
+        open_.push_back(Open{emphasis, name == "a", tag_of(name) == Tag::dropped});
+    }
+    void end_element(std::string_view name) override {
+        if (!open_.empty()) {
+            const Open closing = open_.back();
+            open_.pop_back();
+            emphasis_ -= closing.emphasis ? 1 : 0;
+            links_ -= closing.link ? 1 : 0;
+            silent_ -= closing.silent ? 1 : 0;
+        }
+        if (!is_inline(name)) {
+            end_line();
+        }
+    }
+    void text(std::string_view content, TextKind kind) override {
+        if (kind == TextKind::raw || silent_ > 0 || lines_seen_ >= LINES_READ ||
+            line_.size() > LINE_LIMIT) {
+            return;
+        }
+        if (measure_text(content).weight > 0) {
+            plain_ = plain_ || emphasis_ == 0;
+            linked_ = linked_ || links_ > 0;
+        }
+        line_.append(content.substr(0, LINE_LIMIT));
+    }
+    void comment(std::string_view) override {}
+
+    std::string title() {
+        end_line();
+        return !emphasised_.empty() ? emphasised_ : cut_short(first_);
+    }
+
+  private:
+    struct Open {
+        bool emphasis;
+        bool link;
+        bool silent;
+    };
+    static constexpr int LINES_READ = 8;
+    static constexpr std::size_t LINE_LIMIT = 4096;
+    // A title's length, by the measure of text: thirty Chinese characters, or a dozen words.
+    static constexpr std::uint32_t LONGEST_TITLE = 90;
+
+    void end_line() {
+        std::string line = collapse_space(line_);
+        const std::uint32_t weight = measure_text(line).weight;
+        if (weight > 0 && lines_seen_ < LINES_READ) {
+            ++lines_seen_;
+            if (first_.empty()) {
+                first_ = line;
+            }
+            if (emphasised_.empty() && !plain_ && !linked_ && weight <= LONGEST_TITLE) {
+                emphasised_ = std::move(line);
+            }
+        }
+        line_.clear();
+        plain_ = linked_ = false;
+    }
+
+    // The line up to its first sentence's end, and at most about LONGEST_TITLE of it, cut at a
+    // character's boundary.
+    static std::string cut_short(std::string_view line) {
+        std::uint32_t weight = 0;
+        std::size_t at = 0;
+        while (at < line.size()) {
+            const std::size_t start = at;
+            const char32_t c = next_code_point(line, at);
+            weight += is_cjk(c) ? CJK_WEIGHT : 1;
+            if (c == U'。' || c == U'！' || c == U'？' || c == U'.' || c == U'!' || c == U'?') {
+                return std::string(line.substr(0, start));
+            }
+            if (weight > LONGEST_TITLE) {
+                return std::string(line.substr(0, start));
+            }
+        }
+        return std::string(line);
+    }
+
+    std::vector<Open> open_;
+    int emphasis_ = 0;
+    int links_ = 0;
+    int silent_ = 0;
+    int lines_seen_ = 0;
+    std::string line_;
+    bool plain_ = false;
+    bool linked_ = false;
+    std::string first_;
+    std::string emphasised_;
+};
+
 }  // namespace
+
+std::string title_from_body(const EventRecording& body) {
+    BodyTitleReader reader;
+    body.replay(reader);
+    return reader.title();
+}
 
 std::string cut_site_name(std::string_view title, std::string* site_name) {
     std::string rest = trimmed(title);

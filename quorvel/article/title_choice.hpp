@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "metadata_reader.hpp"
+#include "quorvel/event_recording.hpp"
 
 namespace quorvel::article {
 
@@ -17,6 +18,12 @@ struct ChosenTitle {
 };
 
 ChosenTitle choose_title(const StatedMetadata& stated);
+
+// The title of a page that states none (no <title>, no heading, no metadata), from its body:
+// the first short line near its start set apart in heading, bold or big type, without links;
+// else the body's first line, cut at its first sentence's end or at about thirty characters.
+// Empty when the body has no text.
+std::string title_from_body(const EventRecording& body);
 
 // A document title without the site's name that ends (or starts) it, told by its shape: a
 // separator (" - ", " | ", "_", "｜", " — " ...) with a shorter part after it. site_name gets

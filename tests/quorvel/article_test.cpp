@@ -302,6 +302,43 @@ TEST(ArticleFinder, KeepsHeadingsWhateverTheirAnchorsAndRulesBetweenSections) {
     }
 }
 
+// A page that states no title anywhere (no <title>, no heading, no metadata) still gets one
+// from its body: a line set apart in bold or big type near its start, else its first line.
+TEST(ArticleFinder, TakesTheTitleOfAPageThatStatesNoneFromItsBody) {
+    struct Case {
+        const char* label;
+        std::string body;
+        std::string title;
+    };
+    const auto repeated = [](std::string_view text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) {
+            out += text;
+        }
+        return out;
+    };
+    const std::vector<Case> cases{
+        {"a bold line after a trail of links",
+         "<td>Location: <a href='/'>Home</a> &gt; <a href='/t'>Tech</a><b><p><big>How wings "
+         "lift</big></b></p>" +
+             PROSE + "</td>",
+         "How wings lift"},
+        {"a long bold sentence is prose, the first line's first sentence the title",
+         "<div><p>Budget review. The committee met again.</p><p><b>" + PROSE.substr(3, 120) +
+             "</b></p>" + PROSE + "</div>",
+         "Budget review"},
+        {"a Chinese first line, cut to a title's length",
+         "<div><p>" + repeated("长", 40) + "</p>" + PROSE + "</div>", repeated("长", 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::optional<quorvel::FoundArticle> found =
+            quorvel::find_article("<html><body>" + c.body + "</body></html>", "");
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->metadata.title, c.title);
+    }
+}
+
 TEST(ArticleFinder, FindsNothingOnAPageWithoutText) {
     for (const char* html : {"", "<html><body></body></html>", "<div><img src='a.png'></div>",
                              "<script>var a = 'text in a script';</script>"}) {
