@@ -79,87 +79,37 @@ void GfmWriter::State::write_inline_code(std::string_view code) {
     if (last_inline_code.end != out.size()) {
         last_inline_code = {.start = out.size(), .end = out.size()};
     }
+    join_inline_code(code, collapsed);
+}
+
+// Appends the collapsed text of `code` to the inline code written last, which is empty when
+// nothing joins it, and writes the span whole again where its fence or padding changes.
+void GfmWriter::State::join_inline_code(std::string_view code, std::string_view collapsed) {
     InlineCode& last = last_inline_code;
     const std::size_t pad = last.padded ? 1 : 0;
-    const std::size_t text_start = last.start + last.fence + pad;
-    const std::size_t text_end = out.size() - last.fence - pad;
-    const bool joined = text_end > text_start;
-    const bool space = joined && (last.space_after || is_html_space(code.front()));
-    const char before = joined && !space ? out[text_end - 1] : ' ';
+    CodeJoin join{.text_start = last.start + last.fence + pad};
+    join.text_end = out.size() - last.fence - pad;
+    join.joined = join.text_end > join.text_start;
+    join.space = join.joined && (last.space_after || is_html_space(code.front()));
+    join.before = join.joined && !join.space ? out[join.text_end - 1] : ' ';
     const BacktickRuns runs = backtick_runs(collapsed);
-    const std::size_t across = before == '`' ? last.trailing + runs.leading : 0;
+    const std::size_t across = join.before == '`' ? last.trailing + runs.leading : 0;
     const std::size_t longest = std::max({last.longest, runs.longest, across});
-    bool fence_kept = false;
-    if (joined) {
-        std::vector<std::uint32_t>& lengths = inline_code_run_lengths;
-        const auto count = [&](std::size_t length, int change) {
-            if (length <= LONGEST_READ_FENCE) {
-                lengths[length] += static_cast<std::uint32_t>(change);
-            }
-        };
-        if (!last.runs_counted) {
-            lengths.assign(LONGEST_READ_FENCE + 1, 0);
-            for_each_backtick_run(
-                std::string_view(out).substr(text_start, text_end - text_start),
-                [&](std::size_t start, std::size_t end) { count(end - start, 1); });
-            last.runs_counted = true;
-        }
-        for_each_backtick_run(collapsed, [&](std::size_t start, std::size_t end) {
-            const bool joins_run = start == 0 && before == '`';
-            count(last.trailing, joins_run ? -1 : 0);
-            count(end - start + (joins_run ? last.trailing : 0), 1);
-        });
-        fence_kept = last.fence <= LONGEST_READ_FENCE && lengths[last.fence] == 0;
-    }
-    last.trailing = runs.leading == collapsed.size() && before == '`'
+    join.fence_kept = join.joined && counts_joined_runs(collapsed, join);
+    last.trailing = runs.leading == collapsed.size() && join.before == '`'
                         ? last.trailing + collapsed.size()
                         : runs.trailing;
     last.space_after = is_html_space(code.back());
-    // In the text of a link, a "]:" in the code would end the link's "[" as the label of a link
-    // reference definition when the link starts a paragraph, since a reader looks for those
-    // before it looks for code. With a space before the closing backtick whatever follows the
-    // "]:" is no longer a definition's destination alone on its line; a reader strips the
-    // padding again. A "]:" that ends the code has only the padding after it, so the
-    // destination would be the closing backticks and what follows up to the link's "](url)":
-    // the link's own destination then starts after a space, which leaves that word an
-    // unbalanced "(" and so no destination, and which a reader skips in the link.
-    const auto link = std::find_if(spans.begin(), spans.end(), [](const Span& s) {
-        return s.kind == SpanKind::link && s.active;
-    });
-    const bool in_link = link != spans.end();
-    const bool colon_across = before == ']' && collapsed.front() == ':';
-    last.holds_link_colon |= colon_across || collapsed.find("]:") != std::string::npos;
-    if (in_link && (collapsed.ends_with("]:") || (colon_across && collapsed.size() == 1))) {
-        link->spaced_destination = true;
-    }
-    const char first = joined ? out[text_start] : collapsed.front();
+    const bool in_link = notes_link_colon(collapsed, join.before);
+    const char first = join.joined ? out[join.text_start] : collapsed.front();
     const bool padded = last.padded || first == '`' || collapsed.back() == '`' ||
                         (in_link && last.holds_link_colon);
-    if (fence_kept && padded == last.padded) {
-        out.resize(text_end);
-        out += space ? " " : "";
+    if (join.fence_kept && padded == last.padded) {
+        out.resize(join.text_end);
+        out += join.space ? " " : "";
         out += collapsed;
     } else {
-        // The fence or the padding in front of the text changes: the span is written whole.
-        const std::string text = out.substr(text_start, text_end - text_start);
-        out.resize(last.start);
-        if (!joined) {
-            last.fence = longest + 1;
-        } else if (!fence_kept) {
-            const auto& lengths = inline_code_run_lengths;
-            const auto unused = std::find(lengths.begin() + 1, lengths.end(), 0u);
-            // Only runs of every length up to the longest a reader takes leave no fence it
-            // reads; doubling then keeps the span from being written again at each join.
-            last.fence = unused != lengths.end()
-                             ? static_cast<std::size_t>(unused - lengths.begin())
-                             : std::max(longest + 1, 2 * last.fence);
-        }
-        last.padded = padded;
-        out.append(last.fence, '`');
-        out += padded ? " " : "";
-        out += text;
-        out += space ? " " : "";
-        out += collapsed;
+        rewrite_inline_code(collapsed, join, longest, padded);
     }
     out += padded ? " " : "";
     out.append(last.fence, '`');
@@ -171,6 +121,78 @@ void GfmWriter::State::write_inline_code(std::string_view code) {
     // a quote or parenthesis opening the next word as its title (up to a closing one at the end
     // of the paragraph).
     title_may_follow = in_link && last.holds_link_colon;
+}
+
+// Counts the backtick runs of the joined span with those `collapsed` adds, and says whether its
+// fence is still no run inside.
+bool GfmWriter::State::counts_joined_runs(std::string_view collapsed, const CodeJoin& join) {
+    InlineCode& last = last_inline_code;
+    std::vector<std::uint32_t>& lengths = inline_code_run_lengths;
+    const auto count = [&](std::size_t length, int change) {
+        if (length <= LONGEST_READ_FENCE) {
+            lengths[length] += static_cast<std::uint32_t>(change);
+        }
+    };
+    if (!last.runs_counted) {
+        lengths.assign(LONGEST_READ_FENCE + 1, 0);
+        for_each_backtick_run(
+            std::string_view(out).substr(join.text_start, join.text_end - join.text_start),
+            [&](std::size_t start, std::size_t end) { count(end - start, 1); });
+        last.runs_counted = true;
+    }
+    for_each_backtick_run(collapsed, [&](std::size_t start, std::size_t end) {
+        const bool joins_run = start == 0 && join.before == '`';
+        count(last.trailing, joins_run ? -1 : 0);
+        count(end - start + (joins_run ? last.trailing : 0), 1);
+    });
+    return last.fence <= LONGEST_READ_FENCE && lengths[last.fence] == 0;
+}
+
+// In the text of a link, a "]:" in the code would end the link's "[" as the label of a link
+// reference definition when the link starts a paragraph, since a reader looks for those before
+// it looks for code. With a space before the closing backtick whatever follows the "]:" is no
+// longer a definition's destination alone on its line; a reader strips the padding again. A
+// "]:" that ends the code has only the padding after it, so the destination would be the
+// closing backticks and what follows up to the link's "](url)": the link's own destination then
+// starts after a space, which leaves that word an unbalanced "(" and so no destination, and
+// which a reader skips in the link. Says whether the code is in a link.
+bool GfmWriter::State::notes_link_colon(std::string_view collapsed, char before) {
+    const auto link = std::find_if(spans.begin(), spans.end(), [](const Span& s) {
+        return s.kind == SpanKind::link && s.active;
+    });
+    const bool in_link = link != spans.end();
+    const bool colon_across = before == ']' && collapsed.front() == ':';
+    last_inline_code.holds_link_colon |=
+        colon_across || collapsed.find("]:") != std::string_view::npos;
+    if (in_link && (collapsed.ends_with("]:") || (colon_across && collapsed.size() == 1))) {
+        link->spaced_destination = true;
+    }
+    return in_link;
+}
+
+// The fence or the padding in front of the text changes: the span is written whole, up to its
+// closing padding and fence.
+void GfmWriter::State::rewrite_inline_code(std::string_view collapsed, const CodeJoin& join,
+                                           std::size_t longest, bool padded) {
+    InlineCode& last = last_inline_code;
+    const std::string text = out.substr(join.text_start, join.text_end - join.text_start);
+    out.resize(last.start);
+    if (!join.joined) {
+        last.fence = longest + 1;
+    } else if (!join.fence_kept) {
+        const auto& lengths = inline_code_run_lengths;
+        const auto unused = std::find(lengths.begin() + 1, lengths.end(), 0u);
+        // Only runs of every length up to the longest a reader takes leave no fence it reads;
+        // doubling then keeps the span from being written again at each join.
+        last.fence = unused != lengths.end() ? static_cast<std::size_t>(unused - lengths.begin())
+                                             : std::max(longest + 1, 2 * last.fence);
+    }
+    last.padded = padded;
+    out.append(last.fence, '`');
+    out += padded ? " " : "";
+    out += text;
+    out += join.space ? " " : "";
+    out += collapsed;
 }
 
 void GfmWriter::State::write_code_block() {
@@ -224,6 +246,44 @@ void GfmWriter::State::start_code(ElementKind kind, Attributes attributes) {
     code_depth = 0;
     code_line_start = SIZE_MAX;
     last_code_line = {};
+}
+
+// An element inside the code being collected: a pre or code of the loose text of a code cell
+// takes over the collecting, anything else marks lines at most.
+void GfmWriter::State::start_inside_code(const ElementStart& element) {
+    std::uint32_t flags = 0;
+    if (table.loose_code &&
+        (element.kind == ElementKind::preformatted || element.kind == ElementKind::code)) {
+        start_code_in_cell(element.kind, element.attributes);
+        flags |= ENDS_CODE;
+    } else {
+        start_in_code(element.kind, element.attributes, flags);
+    }
+    frames.push(flags);
+}
+
+// The end of an element that collects code, or of one inside it: the code collected is written
+// when its own element ends.
+void GfmWriter::State::end_code_frame(std::uint32_t flags) {
+    if (flags & ENDS_CODE_CELL) {
+        end_code_cell();
+    }
+    if (code != Code::none && !(flags & ENDS_CODE)) {
+        end_in_code(flags);
+    }
+    if (!(flags & ENDS_CODE)) {
+        return;
+    }
+    const Code ended = code;
+    code = Code::none;
+    if (table.code_cell_open) {
+        end_code_in_cell();
+    } else if (ended == Code::block) {
+        block_boundary();
+        write_code_block();
+    } else {
+        write_inline_code(code_text);
+    }
 }
 
 // Inside code only line structure counts.

@@ -9,7 +9,8 @@ namespace quorvel {
 
 using namespace gfm;
 
-void GfmWriter::State::start_image(Attributes attributes) {
+void GfmWriter::State::start_image(const ElementStart& element, std::uint32_t&) {
+    const Attributes attributes = element.attributes;
     const ImageChoice choice = choose_image_source(attributes);
     const std::string_view source =
         choice.placeholder && !picture_source.empty() ? picture_source : choice.address;
@@ -33,7 +34,8 @@ void GfmWriter::State::start_image(Attributes attributes) {
     end_markup();
 }
 
-void GfmWriter::State::start_link(Attributes attributes, std::uint32_t& flags) {
+void GfmWriter::State::start_link(const ElementStart& element, std::uint32_t& flags) {
+    const Attributes attributes = element.attributes;
     const auto href = attribute(attributes, "href");
     if (!href || trimmed(*href).starts_with("javascript:")) {
         return;

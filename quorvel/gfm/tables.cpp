@@ -12,7 +12,7 @@ namespace quorvel {
 
 using namespace gfm;
 
-void GfmWriter::State::start_table(Attributes attributes, std::uint32_t& flags) {
+void GfmWriter::State::start_table(const ElementStart& element, std::uint32_t& flags) {
     if (table.open) {
         ++table.nested;
         table.as_html = true;
@@ -38,7 +38,7 @@ void GfmWriter::State::start_table(Attributes attributes, std::uint32_t& flags) 
     table.code_info.clear();
     table.content_start = out.size();
     record.clear();
-    append_start_tag(record, "table", attributes);
+    append_start_tag(record, "table", element.attributes);
     flags |= ENDS_TABLE;
 }
 

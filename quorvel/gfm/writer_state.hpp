@@ -98,6 +98,14 @@ struct List {
     std::uint8_t last_item_width;
 };
 
+// An element as it starts, with what the writer looks up about it once.
+struct ElementStart {
+    std::string_view name;
+    ElementKind kind;
+    Attributes attributes;
+    std::uint8_t marks;  // class_marks of its class list
+};
+
 enum class Segment : std::uint8_t { none, paragraph, heading, cell };
 
 // One emphasis closer at the end of the output, kept until the next character shows whether a
@@ -182,6 +190,15 @@ struct GfmWriter::State {
     // How many runs of backticks of each length the joined span holds, up to the longest fence
     // a reader takes.
     std::vector<std::uint32_t> inline_code_run_lengths;
+    // Where the text of the span that a code joins lies in out, and how the code joins it.
+    struct CodeJoin {
+        std::size_t text_start = 0;
+        std::size_t text_end = 0;
+        bool joined = false;      // the span holds text already
+        bool space = false;       // white space between its text and the code's
+        char before = ' ';        // the byte its text ends with, where nothing comes between
+        bool fence_kept = false;  // its fence is still no run of backticks inside
+    };
 
     // The <picture> elements open, and the image the first <source> of the innermost names.
     std::size_t pictures = 0;
@@ -288,12 +305,19 @@ struct GfmWriter::State {
     void start_list_item(std::uint32_t& flags);
 
     // Links and images (links_and_images.cpp).
-    void start_image(gfm::Attributes attributes);
-    void start_link(gfm::Attributes attributes, std::uint32_t& flags);
+    void start_image(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_link(const gfm::ElementStart& element, std::uint32_t& flags);
 
     // Code (code_blocks.cpp).
     void write_inline_code(std::string_view code);
+    void join_inline_code(std::string_view code, std::string_view collapsed);
+    bool counts_joined_runs(std::string_view collapsed, const CodeJoin& join);
+    bool notes_link_colon(std::string_view collapsed, char before);
+    void rewrite_inline_code(std::string_view collapsed, const CodeJoin& join, std::size_t longest,
+                             bool padded);
     void write_code_block();
+    void start_inside_code(const gfm::ElementStart& element);
+    void end_code_frame(std::uint32_t flags);
     void start_code(gfm::ElementKind kind, gfm::Attributes attributes);
     void start_in_code(gfm::ElementKind kind, gfm::Attributes attributes, std::uint32_t& flags);
     void end_in_code(std::uint32_t flags);
@@ -301,8 +325,50 @@ struct GfmWriter::State {
     // Formulas (math.cpp).
     void write_math(std::string_view formula, bool display);
 
+    // What pages mean beyond their elements: dropped parts, formulas (page_conventions.cpp).
+    bool is_dropped(const gfm::ElementStart& element) const;
+    bool starts_formula(const gfm::ElementStart& element);
+    void start_in_formula(const gfm::ElementStart& element);
+    bool ends_in_formula(std::uint32_t flags);
+
+    // The start of each kind of element (element_handlers.cpp).
+    void start_element_of_kind(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_unmarked(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_block_element(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_heading(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_blockquote(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_list_element(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_list_item_element(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_code_element(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_line_break(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_thematic_break(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_picture(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_picture_source(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_delimited_span(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_kept_inline_html(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_table_foot(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_table_row(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_cell_element(const gfm::ElementStart& element, std::uint32_t& flags);
+
+    // What the end of an element undoes (element_ends.cpp), one step a flag.
+    void undo_frame(std::uint32_t flags);
+    void end_display_wrapper(std::uint32_t flags);
+    void end_highlight_figure(std::uint32_t flags);
+    void end_cell_frame(std::uint32_t flags);
+    void end_heading(std::uint32_t flags);
+    void end_inline_only(std::uint32_t flags);
+    void end_span(std::uint32_t flags);
+    void end_block_frame(std::uint32_t flags);
+    void end_container(std::uint32_t flags);
+    void end_list_item(std::uint32_t flags);
+    void end_list_frame(std::uint32_t flags);
+    void end_picture(std::uint32_t flags);
+    void end_table_foot(std::uint32_t flags);
+    void end_nested_table(std::uint32_t flags);
+    void end_table_frame(std::uint32_t flags);
+
     // Tables (tables.cpp).
-    void start_table(gfm::Attributes attributes, std::uint32_t& flags);
+    void start_table(const gfm::ElementStart& element, std::uint32_t& flags);
     void start_row();
     void start_cell(gfm::Attributes attributes, bool caption, std::uint32_t& flags);
     void end_cell(bool caption);
@@ -322,7 +388,7 @@ struct GfmWriter::State {
     void write_code_table();
 
     // details (details.cpp).
-    void start_details(std::uint32_t& flags);
+    void start_details(const gfm::ElementStart& element, std::uint32_t& flags);
     void end_details();
 
     // Events (gfm_writer.cpp).
