@@ -1,13 +1,11 @@
 // Lines and blocks: the prefixes of quotes and list items, the blank lines between
 // blocks, and the paragraph, heading or cell that inline content is written into.
 
-#include "writer_state.hpp"
+#include "markdown_renderer.hpp"
 
-namespace quorvel {
+namespace quorvel::gfm {
 
-using namespace gfm;
-
-void GfmWriter::State::append_prefix(std::string& to, bool consume_markers) {
+void MarkdownRenderer::append_prefix(std::string& to, bool consume_markers) {
     for (Container& c : containers) {
         if (c.quote) {
             to += "> ";
@@ -20,7 +18,7 @@ void GfmWriter::State::append_prefix(std::string& to, bool consume_markers) {
     }
 }
 
-void GfmWriter::State::append_blank_line() {
+void MarkdownRenderer::append_blank_line() {
     const std::size_t start = out.size();
     append_prefix(out, false);
     while (out.size() > start && out.back() == ' ') {
@@ -30,7 +28,7 @@ void GfmWriter::State::append_blank_line() {
 }
 
 // Ends the last line, and leaves the blank line a finished block asks for.
-void GfmWriter::State::settle_gap() {
+void MarkdownRenderer::settle_gap() {
     if (!out.empty()) {
         if (out.back() != '\n') {
             out += '\n';
@@ -43,7 +41,7 @@ void GfmWriter::State::settle_gap() {
     tight = false;
 }
 
-void GfmWriter::State::begin_block(bool paragraph) {
+void MarkdownRenderer::begin_block(bool paragraph) {
     settle_gap();
     append_prefix(out, true);
     if (!containers.empty()) {
@@ -55,14 +53,14 @@ void GfmWriter::State::begin_block(bool paragraph) {
     last_markup_end = out.size();
 }
 
-void GfmWriter::State::end_block() {
+void MarkdownRenderer::end_block() {
     need_blank = true;
     last_markup_end = out.size();
 }
 
 // Writes the closers of written spans (they open again in the next segment) and forgets
 // the white space and line breaks still pending.
-void GfmWriter::State::end_segment() {
+void MarkdownRenderer::end_segment() {
     if (segment == Segment::none) {
         return;
     }
@@ -80,7 +78,7 @@ void GfmWriter::State::end_segment() {
     }
 }
 
-void GfmWriter::State::block_boundary() {
+void MarkdownRenderer::block_boundary() {
     if (inline_only > 0) {
         pending_space = true;
     } else {
@@ -90,11 +88,11 @@ void GfmWriter::State::block_boundary() {
 
 // Starts the paragraph or heading that inline content needs; false where content has no
 // place (between the cells of a table).
-bool GfmWriter::State::ensure_segment() {
+bool MarkdownRenderer::ensure_segment() {
     if (segment != Segment::none) {
         return true;
     }
-    if (table.open && !table.cell_open) {
+    if (table_open && !cell_open) {
         return false;
     }
     begin_block(pending_heading == 0);
@@ -117,4 +115,33 @@ bool GfmWriter::State::ensure_segment() {
     return true;
 }
 
-}  // namespace quorvel
+bool MarkdownRenderer::push_container(std::string_view marker, bool quote) {
+    if (containers.size() >= DEEPEST_CONTAINER) {
+        return false;
+    }
+    settle_gap();
+    Container c{};
+    std::copy(marker.begin(), marker.end(), c.marker.begin());
+    c.marker_length = static_cast<std::uint8_t>(marker.size());
+    c.quote = quote;
+    c.marker_pending = !quote;
+    containers.push_back(c);
+    return true;
+}
+
+void MarkdownRenderer::pop_container() {
+    end_segment();
+    Container& c = containers.back();
+    if (c.marker_pending) {
+        // An empty list item still takes its place in the list.
+        settle_gap();
+        append_prefix(out, true);
+        while (!out.empty() && out.back() == ' ') {
+            out.pop_back();
+        }
+        end_block();
+    }
+    containers.pop_back();
+}
+
+}  // namespace quorvel::gfm

@@ -100,9 +100,7 @@ void GfmWriter::State::end_code_cell() {
 }
 
 void GfmWriter::State::write_code_table() {
-    std::swap(code_text, table.code);
-    code_info = table.code_info.empty() ? table.figure_language : table.code_info;
-    write_code_block();
+    write_code_block(table.code, table.code_info.empty() ? table.figure_language : table.code_info);
 }
 
 }  // namespace quorvel

@@ -16,7 +16,7 @@ void GfmWriter::State::end_details() {
         return;
     }
     const std::string html = record.substr(details_start);
-    if (!table.open) {
+    if (!table_open) {
         record.clear();
     }
     if (inline_only > 0) {

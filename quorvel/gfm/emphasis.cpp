@@ -4,15 +4,13 @@
 
 #include <algorithm>
 
-#include "writer_state.hpp"
+#include "markdown_renderer.hpp"
 
-namespace quorvel {
-
-using namespace gfm;
+namespace quorvel::gfm {
 
 // How the end of the output counts for emphasis: the start of a line or of a cell is
 // white space.
-Flank GfmWriter::State::flank_at_end() const {
+Flank MarkdownRenderer::flank_at_end() const {
     if (out.empty() || out.back() == '\n' || at_segment_start || at_line_start) {
         return Flank::space;
     }
@@ -21,7 +19,7 @@ Flank GfmWriter::State::flank_at_end() const {
 
 // Writes the breaks and the space that wait for content, then settles the closers written
 // last against the character that follows them.
-void GfmWriter::State::flush_white_space(Flank next) {
+void MarkdownRenderer::flush_white_space(Flank next) {
     if (pending_breaks > 1 && segment == Segment::paragraph) {
         // A second break in a row would leave a line holding only the first one's backslash:
         // the gap a reader sees is a paragraph's. The spans open go on in the next paragraph.
@@ -62,7 +60,7 @@ void GfmWriter::State::flush_white_space(Flank next) {
 // that a reader takes for neither, and the text would show them. The spans waiting for their
 // openers join in order, each the innermost closer still at the end of the output; the first
 // that cannot join leaves the rest to be written as they are.
-void GfmWriter::State::join_closed_spans() {
+void MarkdownRenderer::join_closed_spans() {
     for (std::size_t i = 0; i < spans.size() && openers_pending > 0; ++i) {
         Span& s = spans[i];
         if (!s.active || s.written) {
@@ -84,7 +82,7 @@ void GfmWriter::State::join_closed_spans() {
 // The closers just written follow punctuation or white space and precede a letter: a
 // reader would not take them as closers. The punctuation moves out past them, or, when it
 // cannot (the span holds nothing else, or it is markup), the spans become HTML.
-void GfmWriter::State::repair_closer_run() {
+void MarkdownRenderer::repair_closer_run() {
     const std::size_t first_closer = closer_run.front().closer;
     const std::size_t bound = std::max(closer_run.front().content_start, last_markup_end);
     std::size_t run = first_closer;
@@ -108,7 +106,7 @@ void GfmWriter::State::repair_closer_run() {
 
 // Rewrites the delimiters of closed spans as HTML tags, last position first so that the
 // positions before stay valid.
-void GfmWriter::State::spans_to_html(const std::vector<WrittenCloser>& written) {
+void MarkdownRenderer::spans_to_html(const std::vector<WrittenCloser>& written) {
     struct Edit {
         std::size_t position;
         std::size_t length;
@@ -128,11 +126,11 @@ void GfmWriter::State::spans_to_html(const std::vector<WrittenCloser>& written) 
     last_markup_end = out.size();
 }
 
-std::string_view GfmWriter::State::opener_text(const Span& s) const {
+std::string_view MarkdownRenderer::opener_text(const Span& s) const {
     return std::string_view(span_texts).substr(s.texts, s.opener_length);
 }
 
-std::string_view GfmWriter::State::closer_text(const Span& s, std::size_t index) const {
+std::string_view MarkdownRenderer::closer_text(const Span& s, std::size_t index) const {
     const std::size_t start = s.texts + s.opener_length;
     const std::size_t end = index + 1 < spans.size() ? spans[index + 1].texts : span_texts.size();
     return std::string_view(span_texts).substr(start, end - start);
@@ -140,7 +138,7 @@ std::string_view GfmWriter::State::closer_text(const Span& s, std::size_t index)
 
 // Writes the openers of spans that have none yet, before content whose first character
 // is of the class `next`.
-void GfmWriter::State::write_openers(Flank next) {
+void MarkdownRenderer::write_openers(Flank next) {
     if (openers_pending == 0) {
         return;
     }
@@ -171,7 +169,7 @@ void GfmWriter::State::write_openers(Flank next) {
     at_line_start = false;
 }
 
-void GfmWriter::State::close_span(Span& s) {
+void MarkdownRenderer::close_span(Span& s) {
     if (!s.active || !s.written) {
         return;
     }
@@ -214,7 +212,7 @@ void GfmWriter::State::close_span(Span& s) {
     }
 }
 
-void GfmWriter::State::push_span(SpanKind kind, std::string_view opener, std::string_view closer) {
+void MarkdownRenderer::push_span(SpanKind kind, std::string_view opener, std::string_view closer) {
     const auto k = static_cast<std::size_t>(kind);
     const bool active = kind == SpanKind::kept_html || active_spans[k] == 0;
     active_spans[k] += active ? 1 : 0;
@@ -226,7 +224,7 @@ void GfmWriter::State::push_span(SpanKind kind, std::string_view opener, std::st
     }
 }
 
-void GfmWriter::State::pop_span() {
+void MarkdownRenderer::pop_span() {
     Span& s = spans.back();
     close_span(s);
     if (s.active) {
@@ -239,4 +237,4 @@ void GfmWriter::State::pop_span() {
     spans.pop_back();
 }
 
-}  // namespace quorvel
+}  // namespace quorvel::gfm

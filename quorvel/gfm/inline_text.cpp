@@ -5,12 +5,10 @@
 #include <string>
 
 #include "bare_addresses.hpp"
+#include "markdown_renderer.hpp"
 #include "url_text.hpp"
-#include "writer_state.hpp"
 
-namespace quorvel {
-
-using namespace gfm;
+namespace quorvel::gfm {
 
 namespace {
 
@@ -43,7 +41,7 @@ bool hashes_alone(std::string_view content, std::size_t at) {
 // read as something else than itself. What is around it in `content` decides for some: an '_'
 // between letters opens and closes nothing; an '&' not followed by a name and ';' starts no
 // reference; a '#' in a heading only closes it as a word of hashes.
-bool GfmWriter::State::needs_escape(std::string_view content, std::size_t at) const {
+bool MarkdownRenderer::needs_escape(std::string_view content, std::size_t at) const {
     const char c = content[at];
     if (TEXT_BYTES[static_cast<unsigned char>(c)] & ESCAPED) {
         return true;
@@ -63,12 +61,12 @@ bool GfmWriter::State::needs_escape(std::string_view content, std::size_t at) co
 }
 
 // A link is never written inside a link: the text of one keeps its addresses as text.
-bool GfmWriter::State::links_addresses() const {
+bool MarkdownRenderer::links_addresses() const {
     return std::none_of(spans.begin(), spans.end(),
                         [](const Span& s) { return s.kind == SpanKind::link && s.active; });
 }
 
-void GfmWriter::State::append_address(std::string_view address, AddressKind kind) {
+void MarkdownRenderer::append_address(std::string_view address, AddressKind kind) {
     if (kind != AddressKind::www) {
         // An autolink's text is taken as it is: no escape is read inside it.
         out += '<';
@@ -94,7 +92,7 @@ void GfmWriter::State::append_address(std::string_view address, AddressKind kind
 // waiting in [run, at) goes out before an escape or an address, and `run` then starts after
 // what was written; an address may start no earlier than `earliest`, after the last escape.
 // Returns where the text goes on.
-std::size_t GfmWriter::State::settle_text_byte(std::string_view content, std::size_t at,
+std::size_t MarkdownRenderer::settle_text_byte(std::string_view content, std::size_t at,
                                                std::size_t& run, std::size_t& earliest,
                                                bool addresses) {
     const char c = content[at];
@@ -122,7 +120,7 @@ std::size_t GfmWriter::State::settle_text_byte(std::string_view content, std::si
 // Escapes and writes content[from, to), a run of text without white space; `content` is the
 // whole text it is part of, whose bytes around it decide some escapes. `addresses` writes the
 // addresses in it as a reader links them.
-void GfmWriter::State::append_word(std::string_view content, std::size_t from, std::size_t to,
+void MarkdownRenderer::append_word(std::string_view content, std::size_t from, std::size_t to,
                                    bool addresses) {
     std::size_t run = from;
     std::size_t earliest = from;
@@ -163,11 +161,11 @@ void GfmWriter::State::append_word(std::string_view content, std::size_t from, s
     }
 }
 
-std::uint8_t GfmWriter::State::escaped_bytes() const {
+std::uint8_t MarkdownRenderer::escaped_bytes() const {
     return segment == Segment::heading ? ESCAPED | ESCAPED_IN_HEADING : ESCAPED;
 }
 
-void GfmWriter::State::write_word(std::string_view content, std::size_t from, std::size_t to) {
+void MarkdownRenderer::write_word(std::string_view content, std::size_t from, std::size_t to) {
     // Most words have at most a space waiting before them, and no span or closer to settle.
     if (segment != Segment::none && pending_breaks == 0 && openers_pending == 0 &&
         closer_run.empty()) {
@@ -209,7 +207,7 @@ void GfmWriter::State::write_word(std::string_view content, std::size_t from, st
     at_segment_start = false;
 }
 
-bool GfmWriter::State::first_pending_is_delimited() const {
+bool MarkdownRenderer::first_pending_is_delimited() const {
     for (const Span& s : spans) {
         if (s.active && !s.written) {
             return is_delimited(s.kind);
@@ -218,12 +216,12 @@ bool GfmWriter::State::first_pending_is_delimited() const {
     return false;
 }
 
-bool GfmWriter::State::plain_text_follows() const {
+bool MarkdownRenderer::plain_text_follows() const {
     return segment != Segment::none && pending_breaks == 0 && openers_pending == 0 &&
            closer_run.empty() && !at_line_start && !title_may_follow;
 }
 
-void GfmWriter::State::write_text(std::string_view content) {
+void MarkdownRenderer::write_text(std::string_view content) {
     std::size_t i = 0;
     while (i < content.size()) {
         if (is_html_space(content[i])) {
@@ -274,7 +272,7 @@ void GfmWriter::State::write_text(std::string_view content) {
 
 // Prepares for content other than text (an image, a code span, a formula, an opener of
 // HTML), which starts with punctuation. False where it has no place.
-bool GfmWriter::State::begin_markup() {
+bool MarkdownRenderer::begin_markup() {
     if (!ensure_segment()) {
         return false;
     }
@@ -286,8 +284,8 @@ bool GfmWriter::State::begin_markup() {
     return true;
 }
 
-void GfmWriter::State::end_markup() {
+void MarkdownRenderer::end_markup() {
     last_markup_end = out.size();
 }
 
-}  // namespace quorvel
+}  // namespace quorvel::gfm

@@ -10,35 +10,6 @@ namespace quorvel {
 
 using namespace gfm;
 
-bool GfmWriter::State::push_container(std::string_view marker, bool quote) {
-    if (containers.size() >= DEEPEST_CONTAINER) {
-        return false;
-    }
-    settle_gap();
-    Container c{};
-    std::copy(marker.begin(), marker.end(), c.marker.begin());
-    c.marker_length = static_cast<std::uint8_t>(marker.size());
-    c.quote = quote;
-    c.marker_pending = !quote;
-    containers.push_back(c);
-    return true;
-}
-
-void GfmWriter::State::pop_container() {
-    end_segment();
-    Container& c = containers.back();
-    if (c.marker_pending) {
-        // An empty list item still takes its place in the list.
-        settle_gap();
-        append_prefix(out, true);
-        while (!out.empty() && out.back() == ' ') {
-            out.pop_back();
-        }
-        end_block();
-    }
-    containers.pop_back();
-}
-
 void GfmWriter::State::start_list(bool ordered, Attributes attributes, std::uint32_t& flags) {
     block_boundary();
     if (inline_only > 0) {

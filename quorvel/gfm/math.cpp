@@ -1,12 +1,10 @@
 // Formulas written as TeX between dollar signs, inline or on lines of their own.
 
-#include "writer_state.hpp"
+#include "markdown_renderer.hpp"
 
-namespace quorvel {
+namespace quorvel::gfm {
 
-using namespace gfm;
-
-void GfmWriter::State::write_math(std::string_view formula, bool display) {
+void MarkdownRenderer::write_math(std::string_view formula, bool display) {
     formula = trimmed(formula);
     if (formula.empty()) {
         return;
@@ -48,4 +46,4 @@ void GfmWriter::State::write_math(std::string_view formula, bool display) {
     end_markup();
 }
 
-}  // namespace quorvel
+}  // namespace quorvel::gfm

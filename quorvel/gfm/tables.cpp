@@ -13,7 +13,7 @@ namespace quorvel {
 using namespace gfm;
 
 void GfmWriter::State::start_table(const ElementStart& element, std::uint32_t& flags) {
-    if (table.open) {
+    if (table_open) {
         ++table.nested;
         table.as_html = true;
         flags |= ENDS_NESTED_TABLE;
@@ -23,10 +23,10 @@ void GfmWriter::State::start_table(const ElementStart& element, std::uint32_t& f
     if (inline_only > 0) {
         return;
     }
-    table.open = true;
+    table_open = true;
     table.as_html = false;
     table.nested = 0;
-    table.cell_open = false;
+    cell_open = false;
     table.cells.clear();
     table.rows.clear();
     table.foot_begin = table.foot_end = SIZE_MAX;
@@ -45,7 +45,7 @@ void GfmWriter::State::start_table(const ElementStart& element, std::uint32_t& f
 // Whether a row or cell starting now belongs to the table being written, rather than to a
 // table inside it or to a cell's content.
 bool GfmWriter::State::takes_table_parts() const {
-    return table.open && table.nested == 0 && !table.cell_open && !table.code_cell_open;
+    return table_open && table.nested == 0 && !cell_open && !table.code_cell_open;
 }
 
 void GfmWriter::State::start_row() {
@@ -56,7 +56,7 @@ void GfmWriter::State::start_cell(Attributes attributes, bool caption, std::uint
     if (!caption && table.rows.empty()) {
         start_row();
     }
-    table.cell_open = true;
+    cell_open = true;
     segment = Segment::cell;
     at_segment_start = true;
     at_line_start = false;
@@ -80,7 +80,7 @@ void GfmWriter::State::start_cell(Attributes attributes, bool caption, std::uint
 
 void GfmWriter::State::end_cell(bool caption) {
     end_segment();
-    table.cell_open = false;
+    cell_open = false;
     if (caption) {
         table.caption_end = out.size();
     } else {
@@ -115,7 +115,7 @@ void GfmWriter::State::move_foot_last() {
 }
 
 void GfmWriter::State::end_table() {
-    table.open = false;
+    table_open = false;
     append_end_tag(record, "table");
     table_content.assign(out, table.content_start);
     out.resize(table.content_start);
