@@ -1,6 +1,10 @@
 // Lines and blocks: the prefixes of quotes and list items, the blank lines between
 // blocks, and the paragraph, heading or cell that inline content is written into.
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "markdown_renderer.hpp"
 
 namespace quorvel::gfm {
@@ -142,6 +146,64 @@ void MarkdownRenderer::pop_container() {
         end_block();
     }
     containers.pop_back();
+}
+
+void MarkdownRenderer::write_thematic_break() {
+    block_boundary();
+    if (inline_only > 0) {
+        return;
+    }
+    // On the line of a "- " list marker, "---" would read as a break of its own instead of the
+    // item's content.
+    const bool after_marker = std::any_of(containers.begin(), containers.end(),
+                                          [](const Container& c) { return c.marker_pending; });
+    begin_block(false);
+    out += after_marker ? "___" : "---";
+    end_block();
+}
+
+// HTML kept as it is, a block of its own, or markup in the line where blocks are flattened.
+void MarkdownRenderer::write_html_block(std::string_view html) {
+    if (inline_only > 0) {
+        if (begin_markup()) {
+            out += html;
+            end_markup();
+        }
+        return;
+    }
+    begin_block(false);
+    out += html;
+    end_block();
+}
+
+// A heading of `level` is written by the segment that inline content starts next; none where
+// blocks are flattened.
+bool MarkdownRenderer::start_heading_of_level(int level) {
+    block_boundary();
+    if (inline_only > 0) {
+        return false;
+    }
+    pending_heading = level;
+    return true;
+}
+
+void MarkdownRenderer::end_heading() {
+    if (segment == Segment::heading) {
+        end_segment();
+    }
+    pending_heading = 0;
+}
+
+// The Markdown written, ending in one line end.
+std::string MarkdownRenderer::finish_document() {
+    end_segment();
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) {
+        out.pop_back();
+    }
+    if (!out.empty()) {
+        out += '\n';
+    }
+    return std::move(out);
 }
 
 }  // namespace quorvel::gfm

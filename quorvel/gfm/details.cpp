@@ -19,16 +19,7 @@ void GfmWriter::State::end_details() {
     if (!table_open) {
         record.clear();
     }
-    if (inline_only > 0) {
-        if (begin_markup()) {
-            out += html;
-            end_markup();
-        }
-        return;
-    }
-    begin_block(false);
-    out += html;
-    end_block();
+    write_html_block(html);
 }
 
 }  // namespace quorvel

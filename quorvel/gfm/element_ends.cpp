@@ -22,11 +22,8 @@ void GfmWriter::State::end_cell_frame(std::uint32_t flags) {
     end_cell((flags & ENDS_CAPTION) != 0);
 }
 
-void GfmWriter::State::end_heading(std::uint32_t) {
-    if (segment == Segment::heading) {
-        end_segment();
-    }
-    pending_heading = 0;
+void GfmWriter::State::end_heading_frame(std::uint32_t) {
+    end_heading();
 }
 
 void GfmWriter::State::end_inline_only(std::uint32_t) {
@@ -45,10 +42,8 @@ void GfmWriter::State::end_container(std::uint32_t) {
     pop_container();
 }
 
-void GfmWriter::State::end_list_item(std::uint32_t) {
-    if (!lists.empty()) {
-        lists.back().item_open = false;
-    }
+void GfmWriter::State::end_item_frame(std::uint32_t) {
+    end_list_item();
 }
 
 void GfmWriter::State::end_list_frame(std::uint32_t) {
@@ -61,7 +56,7 @@ void GfmWriter::State::end_picture(std::uint32_t) {
 }
 
 void GfmWriter::State::end_table_foot(std::uint32_t) {
-    table.foot_end = table.rows.size();
+    end_foot();
 }
 
 void GfmWriter::State::end_nested_table(std::uint32_t) {
@@ -79,12 +74,12 @@ void GfmWriter::State::undo_frame(std::uint32_t flags) {
         {ENDS_DISPLAY_MATH, &State::end_display_wrapper},
         {ENDS_HIGHLIGHT_FIGURE, &State::end_highlight_figure},
         {ENDS_CELL, &State::end_cell_frame},
-        {ENDS_HEADING, &State::end_heading},
+        {ENDS_HEADING, &State::end_heading_frame},
         {ENDS_INLINE_ONLY, &State::end_inline_only},
         {POPS_SPAN, &State::end_span},
         {ENDS_BLOCK, &State::end_block_frame},
         {POPS_CONTAINER, &State::end_container},
-        {ENDS_LIST_ITEM, &State::end_list_item},
+        {ENDS_LIST_ITEM, &State::end_item_frame},
         {POPS_LIST, &State::end_list_frame},
         {ENDS_PICTURE, &State::end_picture},
         {ENDS_TABLE_FOOT, &State::end_table_foot},

@@ -1,7 +1,6 @@
 // What the start of each kind of element writes or opens, one handler a kind, and the table
 // that picks the handler of an element's kind. Each sets the flags of what its end undoes.
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -24,9 +23,7 @@ void GfmWriter::State::start_block_element(const ElementStart& element, std::uin
 }
 
 void GfmWriter::State::start_heading(const ElementStart& element, std::uint32_t& flags) {
-    block_boundary();
-    if (inline_only == 0) {
-        pending_heading = element.name[1] - '0';
+    if (start_heading_of_level(element.name[1] - '0')) {
         flags |= ENDS_HEADING;
     }
     ++inline_only;
@@ -42,12 +39,17 @@ void GfmWriter::State::start_blockquote(const ElementStart&, std::uint32_t& flag
 }
 
 void GfmWriter::State::start_list_element(const ElementStart& element, std::uint32_t& flags) {
-    start_list(element.kind == ElementKind::ordered_list, element.attributes, flags);
-    flags |= ENDS_BLOCK;
+    const ListStart started =
+        start_list(element.kind == ElementKind::ordered_list,
+                   number_attribute(element.attributes, "start", 1, 999'999'999));
+    flags |=
+        (started.list ? POPS_LIST : 0u) | (started.container ? POPS_CONTAINER : 0u) | ENDS_BLOCK;
 }
 
 void GfmWriter::State::start_list_item_element(const ElementStart&, std::uint32_t& flags) {
-    start_list_item(flags);
+    if (start_list_item()) {
+        flags |= POPS_CONTAINER | ENDS_LIST_ITEM;
+    }
     flags |= ENDS_BLOCK;
 }
 
@@ -57,25 +59,11 @@ void GfmWriter::State::start_code_element(const ElementStart& element, std::uint
 }
 
 void GfmWriter::State::start_line_break(const ElementStart&, std::uint32_t&) {
-    if (inline_only > 0 && segment != Segment::cell) {
-        pending_space = true;
-    } else if (segment != Segment::none && !at_segment_start) {
-        ++pending_breaks;
-    }
+    write_line_break();
 }
 
 void GfmWriter::State::start_thematic_break(const ElementStart&, std::uint32_t&) {
-    block_boundary();
-    if (inline_only > 0) {
-        return;
-    }
-    // On the line of a "- " list marker, "---" would read as a break of its own instead of the
-    // item's content.
-    const bool after_marker = std::any_of(containers.begin(), containers.end(),
-                                          [](const Container& c) { return c.marker_pending; });
-    begin_block(false);
-    out += after_marker ? "___" : "---";
-    end_block();
+    write_thematic_break();
 }
 
 void GfmWriter::State::start_picture(const ElementStart&, std::uint32_t& flags) {
@@ -116,8 +104,7 @@ void GfmWriter::State::start_kept_inline_html(const ElementStart& element, std::
 }
 
 void GfmWriter::State::start_table_foot(const ElementStart&, std::uint32_t& flags) {
-    if (takes_table_parts() && table.foot_begin == SIZE_MAX) {
-        table.foot_begin = table.rows.size();
+    if (takes_table_parts() && start_foot()) {
         flags |= ENDS_TABLE_FOOT;
     }
 }
@@ -138,7 +125,7 @@ void GfmWriter::State::start_cell_element(const ElementStart& element, std::uint
     } else if (element.kind == ElementKind::table_cell && starts_code_cell(element.attributes)) {
         flags |= ENDS_CODE_CELL;
     } else {
-        start_cell(element.attributes, element.kind == ElementKind::table_caption, flags);
+        start_table_cell(element.attributes, element.kind == ElementKind::table_caption, flags);
     }
 }
 

@@ -3,8 +3,10 @@
 // the character after them so that a reader takes them as closers.
 
 #include <algorithm>
+#include <string>
 
 #include "markdown_renderer.hpp"
+#include "url_text.hpp"
 
 namespace quorvel::gfm {
 
@@ -235,6 +237,16 @@ void MarkdownRenderer::pop_span() {
     }
     span_texts.resize(s.texts);
     spans.pop_back();
+}
+
+// A link's text is flattened: blocks inside it are set apart by spaces until end_link.
+void MarkdownRenderer::push_link(std::string_view destination, std::string_view title) {
+    std::string closer = "](";
+    append_destination(closer, destination);
+    append_title(closer, title);
+    closer += ')';
+    push_span(SpanKind::link, "[", closer);
+    ++inline_only;
 }
 
 }  // namespace quorvel::gfm

@@ -1,7 +1,7 @@
 // The writer's entry points: each event of the parser routed to the formula, code or details it
 // is inside of, or else to the handler of its element's kind (element_handlers.cpp).
 
-#include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "html_record.hpp"
@@ -122,14 +122,7 @@ std::string GfmWriter::State::finish() {
     while (!frames.empty()) {
         end("");
     }
-    end_segment();
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) {
-        out.pop_back();
-    }
-    if (!out.empty()) {
-        out += '\n';
-    }
-    return std::move(out);
+    return finish_document();
 }
 
 GfmWriter::GfmWriter(GfmOptions options) : state_(std::make_unique<State>(std::move(options))) {}

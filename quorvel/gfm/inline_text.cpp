@@ -288,4 +288,29 @@ void MarkdownRenderer::end_markup() {
     last_markup_end = out.size();
 }
 
+// A br: a line break in a paragraph, a space where blocks are flattened but in cells, which
+// break their lines with HTML.
+void MarkdownRenderer::write_line_break() {
+    if (inline_only > 0 && segment != Segment::cell) {
+        pending_space = true;
+    } else if (segment != Segment::none && !at_segment_start) {
+        ++pending_breaks;
+    }
+}
+
+void MarkdownRenderer::write_image(std::string_view alt, std::string_view address,
+                                   std::string_view title) {
+    if (!begin_markup()) {
+        return;
+    }
+    out += "![";
+    at_line_start = false;
+    append_collapsed(alt, [&](std::string_view word) { append_word(word, 0, word.size(), false); });
+    out += "](";
+    append_destination(out, address);
+    append_title(out, title);
+    out += ')';
+    end_markup();
+}
+
 }  // namespace quorvel::gfm

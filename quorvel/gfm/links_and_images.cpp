@@ -10,11 +10,11 @@ namespace quorvel {
 using namespace gfm;
 
 void GfmWriter::State::start_image(const ElementStart& element, std::uint32_t&) {
-    const Attributes attributes = element.attributes;
-    const ImageChoice choice = choose_image_source(attributes);
+    const ImageChoice choice = choose_image_source(element.attributes);
     const std::string_view source =
         choice.placeholder && !picture_source.empty() ? picture_source : choice.address;
-    if (source.empty() || !begin_markup()) {
+    // Only an image that has a place is asked for its address (which may download it).
+    if (source.empty() || !ensure_segment()) {
         return;
     }
     std::string address = resolve_url(options.base_url, source);
@@ -23,29 +23,17 @@ void GfmWriter::State::start_image(const ElementStart& element, std::uint32_t&) 
             address = std::move(*replaced);
         }
     }
-    out += "![";
-    at_line_start = false;
-    append_collapsed(attribute(attributes, "alt").value_or(""),
-                     [&](std::string_view word) { append_word(word, 0, word.size(), false); });
-    out += "](";
-    append_destination(out, address);
-    append_title(out, attribute(attributes, "title").value_or(""));
-    out += ')';
-    end_markup();
+    write_image(attribute(element.attributes, "alt").value_or(""), address,
+                attribute(element.attributes, "title").value_or(""));
 }
 
 void GfmWriter::State::start_link(const ElementStart& element, std::uint32_t& flags) {
-    const Attributes attributes = element.attributes;
-    const auto href = attribute(attributes, "href");
+    const auto href = attribute(element.attributes, "href");
     if (!href || trimmed(*href).starts_with("javascript:")) {
         return;
     }
-    std::string closer = "](";
-    append_destination(closer, resolve_url(options.base_url, trimmed(*href)));
-    append_title(closer, attribute(attributes, "title").value_or(""));
-    closer += ')';
-    push_span(SpanKind::link, "[", closer);
-    ++inline_only;
+    push_link(resolve_url(options.base_url, trimmed(*href)),
+              attribute(element.attributes, "title").value_or(""));
     flags |= POPS_SPAN | ENDS_INLINE_ONLY;
 }
 

@@ -4,17 +4,17 @@
 #include <charconv>
 #include <utility>
 
-#include "writer_state.hpp"
+#include "markdown_renderer.hpp"
 
-namespace quorvel {
+namespace quorvel::gfm {
 
-using namespace gfm;
-
-void GfmWriter::State::start_list(bool ordered, Attributes attributes, std::uint32_t& flags) {
+// Starts a list whose first item is numbered `number`, if lists have a place here.
+ListStart MarkdownRenderer::start_list(bool ordered, std::size_t number) {
     block_boundary();
     if (inline_only > 0) {
-        return;
+        return {};
     }
+    ListStart started{.list = true};
     const bool continues_item =
         !lists.empty() && !lists.back().item_open && lists.back().last_item_width > 0;
     if (continues_item) {
@@ -27,10 +27,9 @@ void GfmWriter::State::start_list(bool ordered, Attributes attributes, std::uint
             containers.back().marker_pending = false;
             containers.back().blocks = 1;
             containers.back().first_block_paragraph = true;
-            flags |= POPS_CONTAINER;
+            started.container = true;
         }
     }
-    const std::size_t number = number_attribute(attributes, "start", 1, 999'999'999);
     char delimiter = ordered ? '.' : '-';
     if (last_list.position == out.size() && last_list.depth == containers.size()) {
         // Right after another list: a different marker keeps the two apart.
@@ -42,10 +41,10 @@ void GfmWriter::State::start_list(bool ordered, Attributes attributes, std::uint
         tight = true;  // a sublist right under the item's first line
     }
     lists.push_back({ordered, delimiter, false, false, static_cast<std::uint32_t>(number), 0});
-    flags |= POPS_LIST;
+    return started;
 }
 
-void GfmWriter::State::end_list() {
+void MarkdownRenderer::end_list() {
     const char delimiter = lists.back().delimiter;
     lists.pop_back();
     need_blank = true;
@@ -53,10 +52,12 @@ void GfmWriter::State::end_list() {
     last_list = {out.size(), containers.size(), delimiter};
 }
 
-void GfmWriter::State::start_list_item(std::uint32_t& flags) {
+// Starts an item of the innermost list, or of a list of its own; true where it got a
+// container, which end_list_item and pop_container end.
+bool MarkdownRenderer::start_list_item() {
     block_boundary();
     if (inline_only > 0) {
-        return;
+        return false;
     }
     if (lists.empty()) {
         lists.push_back({false, '-', false, false, 1, 0});
@@ -80,10 +81,15 @@ void GfmWriter::State::start_list_item(std::uint32_t& flags) {
     if (std::exchange(list.has_items, true)) {
         tight = true;
     }
-    if (push_container(std::string_view(marker.data(), length), false)) {
-        flags |= POPS_CONTAINER | ENDS_LIST_ITEM;
-    }
+    const bool pushed = push_container(std::string_view(marker.data(), length), false);
     tight = true;
+    return pushed;
 }
 
-}  // namespace quorvel
+void MarkdownRenderer::end_list_item() {
+    if (!lists.empty()) {
+        lists.back().item_open = false;
+    }
+}
+
+}  // namespace quorvel::gfm

@@ -14,6 +14,7 @@
 
 #include "bare_addresses.hpp"
 #include "markdown_chars.hpp"
+#include "table_layout.hpp"
 
 namespace quorvel::gfm {
 
@@ -72,6 +73,21 @@ struct WrittenCloser {
     std::size_t content_start;
 };
 
+struct List {
+    bool ordered;
+    char delimiter;  // '-' or '*'; '.' or ')'
+    bool item_open;
+    bool has_items;
+    std::uint32_t next_number;
+    std::uint8_t last_item_width;
+};
+
+// What start_list opened: the list, and the container that puts it under the item before it.
+struct ListStart {
+    bool list = false;
+    bool container = false;
+};
+
 struct MarkdownRenderer {
     std::string out;
     std::size_t inline_only = 0;  // inside headings, links and cells
@@ -122,10 +138,29 @@ struct MarkdownRenderer {
     // reference definition (code_blocks.cpp): a quote or parenthesis that starts it is escaped.
     bool title_may_follow = false;
 
+    std::vector<List> lists;
+    // The list that ended last, which a list right after it must tell apart from itself.
+    struct {
+        std::size_t position = SIZE_MAX;
+        std::size_t depth = 0;
+        char delimiter = 0;
+    } last_list;
+
     // A GitHub table being written, whose cells go to `out` and are laid out at its end: between
     // its cells inline content has no place.
     bool table_open = false;
     bool cell_open = false;
+    struct {
+        std::size_t content_start = 0;  // where its first cell starts in out
+        std::vector<TableCell> cells;
+        std::vector<std::size_t> rows;
+        // The rows of its foot, as indices of `rows`; none while foot_begin is SIZE_MAX.
+        std::size_t foot_begin = SIZE_MAX;
+        std::size_t foot_end = SIZE_MAX;
+        std::size_t caption_begin = 0;
+        std::size_t caption_end = 0;
+        std::string content;  // its cells, taken out of out at its end
+    } grid;
 
     // Lines and blocks (block_layout.cpp).
     void append_prefix(std::string& to, bool consume_markers);
@@ -136,6 +171,11 @@ struct MarkdownRenderer {
     void end_segment();
     void block_boundary();
     bool ensure_segment();
+    void write_thematic_break();
+    bool start_heading_of_level(int level);
+    void end_heading();
+    std::string finish_document();
+    void write_html_block(std::string_view html);
 
     // Spans and emphasis (emphasis.cpp).
     Flank flank_at_end() const;
@@ -149,6 +189,7 @@ struct MarkdownRenderer {
     void close_span(Span& s);
     void push_span(SpanKind kind, std::string_view opener, std::string_view closer);
     void pop_span();
+    void push_link(std::string_view destination, std::string_view title);
 
     // Text (inline_text.cpp).
     // The classes of TEXT_BYTES escaped in the text being written.
@@ -165,9 +206,28 @@ struct MarkdownRenderer {
     void write_text(std::string_view content);
     bool begin_markup();
     void end_markup();
+    void write_line_break();
+    void write_image(std::string_view alt, std::string_view address, std::string_view title);
 
     bool push_container(std::string_view marker, bool quote);
     void pop_container();
+
+    // Lists (lists_and_quotes.cpp).
+    ListStart start_list(bool ordered, std::size_t number);
+    void end_list();
+    bool start_list_item();
+    void end_list_item();
+
+    // GitHub tables (github_tables.cpp).
+    void open_table();
+    void start_row();
+    void start_cell(bool caption, Alignment alignment, std::size_t columns);
+    void end_cell(bool caption);
+    bool start_foot();
+    void end_foot();
+    void move_foot_last();
+    void close_table();
+    void write_table();
     void write_inline_code(std::string_view code);
     void join_inline_code(std::string_view code, std::string_view collapsed);
     bool counts_joined_runs(std::string_view collapsed, const CodeJoin& join);

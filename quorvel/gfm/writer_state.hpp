@@ -16,7 +16,6 @@
 #include "markdown_chars.hpp"
 #include "markdown_renderer.hpp"
 #include "quorvel/gfm.hpp"
-#include "table_layout.hpp"
 
 namespace quorvel::gfm {
 
@@ -46,15 +45,6 @@ enum FrameFlag : std::uint32_t {
     ENDS_PICTURE = 1 << 21,
 };
 
-struct List {
-    bool ordered;
-    char delimiter;  // '-' or '*'; '.' or ')'
-    bool item_open;
-    bool has_items;
-    std::uint32_t next_number;
-    std::uint8_t last_item_width;
-};
-
 // An element as it starts, with what the writer looks up about it once.
 struct ElementStart {
     std::string_view name;
@@ -72,16 +62,9 @@ struct GfmWriter::State : gfm::MarkdownRenderer {
 
     gfm::FrameStack frames;
     std::size_t skipped_depth = 0;  // inside a dropped element
-    std::vector<gfm::List> lists;
 
     // Text not yet written: the pieces of one text the parser hands over one by one.
     std::string pending_text;
-
-    struct {
-        std::size_t position = SIZE_MAX;
-        std::size_t depth = 0;
-        char delimiter = 0;
-    } last_list;
 
     // Code: collected whole, since the fence depends on what is inside.
     enum class Code : std::uint8_t { none, block, inline_span } code = Code::none;
@@ -112,18 +95,10 @@ struct GfmWriter::State : gfm::MarkdownRenderer {
     std::size_t display_wrappers = 0;
     std::string tex;
 
-    // The GitHub table being written (open in the renderer); its cells are laid out at its end.
+    // The table being written as a GitHub table (its rows and cells are the renderer's).
     struct {
         bool as_html = false;
         std::size_t nested = 0;
-        std::size_t content_start = 0;
-        std::vector<gfm::TableCell> cells;
-        std::vector<std::size_t> rows;
-        // The rows of its foot, as indices of `rows`; none while foot_begin is SIZE_MAX.
-        std::size_t foot_begin = SIZE_MAX;
-        std::size_t foot_end = SIZE_MAX;
-        std::size_t caption_begin = 0;
-        std::size_t caption_end = 0;
         // A code block that a highlighter laid out as a table: a cell of line numbers beside a
         // cell of code. Written as the code alone.
         bool in_highlight_figure = false;
@@ -142,7 +117,6 @@ struct GfmWriter::State : gfm::MarkdownRenderer {
     // The figures around a highlighter's code tables, and the language the innermost names.
     std::size_t highlight_figures = 0;
     std::string highlight_language;
-    std::string table_content;
 
     // HTML written back for the table (in case it must stay HTML) and for details.
     std::string record;
@@ -152,11 +126,6 @@ struct GfmWriter::State : gfm::MarkdownRenderer {
     explicit State(GfmOptions options_) : options(std::move(options_)) {}
 
     bool recording() const { return table_open || details_depth > 0; }
-
-    // Quotes and lists (lists_and_quotes.cpp).
-    void start_list(bool ordered, gfm::Attributes attributes, std::uint32_t& flags);
-    void end_list();
-    void start_list_item(std::uint32_t& flags);
 
     // Links and images (links_and_images.cpp).
     void start_image(const gfm::ElementStart& element, std::uint32_t& flags);
@@ -199,12 +168,12 @@ struct GfmWriter::State : gfm::MarkdownRenderer {
     void end_display_wrapper(std::uint32_t flags);
     void end_highlight_figure(std::uint32_t flags);
     void end_cell_frame(std::uint32_t flags);
-    void end_heading(std::uint32_t flags);
+    void end_heading_frame(std::uint32_t flags);
     void end_inline_only(std::uint32_t flags);
     void end_span(std::uint32_t flags);
     void end_block_frame(std::uint32_t flags);
     void end_container(std::uint32_t flags);
-    void end_list_item(std::uint32_t flags);
+    void end_item_frame(std::uint32_t flags);
     void end_list_frame(std::uint32_t flags);
     void end_picture(std::uint32_t flags);
     void end_table_foot(std::uint32_t flags);
@@ -213,11 +182,8 @@ struct GfmWriter::State : gfm::MarkdownRenderer {
 
     // Tables (tables.cpp).
     void start_table(const gfm::ElementStart& element, std::uint32_t& flags);
-    void start_row();
-    void start_cell(gfm::Attributes attributes, bool caption, std::uint32_t& flags);
-    void end_cell(bool caption);
+    void start_table_cell(gfm::Attributes attributes, bool caption, std::uint32_t& flags);
     void end_table();
-    void move_foot_last();
     bool takes_table_parts() const;
 
     // Code laid out as a table (code_tables.cpp).
