@@ -108,7 +108,7 @@ struct MarkdownRenderer {
     std::size_t last_markup_end = 0;  // where the last thing other than text ended
     std::vector<WrittenCloser> closer_run;
     std::size_t closer_run_end = SIZE_MAX;
-    // The inline code written last, which a code right after it joins (code_blocks.cpp); its end
+    // The inline code written last, which a code right after it joins (code_spans.cpp); its end
     // is SIZE_MAX once its segment ends, as the next segment may start where it ended (a cell).
     struct InlineCode {
         std::size_t start = SIZE_MAX;  // where its opening fence is in out
@@ -135,7 +135,7 @@ struct MarkdownRenderer {
     };
 
     // The word written next follows a code in a link that a reader could take for a link
-    // reference definition (code_blocks.cpp): a quote or parenthesis that starts it is escaped.
+    // reference definition (code_spans.cpp): a quote or parenthesis that starts it is escaped.
     bool title_may_follow = false;
 
     std::vector<List> lists;
@@ -209,10 +209,11 @@ struct MarkdownRenderer {
     void write_line_break();
     void write_image(std::string_view alt, std::string_view address, std::string_view title);
 
+    // Quotes and list items (block_layout.cpp).
     bool push_container(std::string_view marker, bool quote);
     void pop_container();
 
-    // Lists (lists_and_quotes.cpp).
+    // Lists (list_markers.cpp).
     ListStart start_list(bool ordered, std::size_t number);
     void end_list();
     bool start_list_item();
@@ -228,6 +229,8 @@ struct MarkdownRenderer {
     void move_foot_last();
     void close_table();
     void write_table();
+
+    // Code spans and code blocks (code_spans.cpp).
     void write_inline_code(std::string_view code);
     void join_inline_code(std::string_view code, std::string_view collapsed);
     bool counts_joined_runs(std::string_view collapsed, const CodeJoin& join);
@@ -235,6 +238,7 @@ struct MarkdownRenderer {
     void rewrite_inline_code(std::string_view collapsed, const CodeJoin& join, std::size_t longest,
                              bool padded);
     void write_code_block(std::string_view code, std::string_view info);
+
     // Formulas (math.cpp).
     void write_math(std::string_view formula, bool display);
 };

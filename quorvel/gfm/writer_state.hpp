@@ -1,8 +1,9 @@
-// The state of the faithful Markdown writer, shared by the files that handle each kind of
-// element.
+// The faithful Markdown writer's reading of the page: each element start goes to the handler of
+// its kind (element_handlers.cpp), or to the formula, code or details it is inside of; the page's
+// conventions (furniture, KaTeX, MathJax, highlighters' code tables, lazy images) are read here,
+// and what they stand for is handed to the renderer (markdown_renderer.hpp) as blocks and spans.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,10 +11,8 @@
 #include <vector>
 
 #include "attributes.hpp"
-#include "bare_addresses.hpp"
 #include "element_kinds.hpp"
 #include "frame_stack.hpp"
-#include "markdown_chars.hpp"
 #include "markdown_renderer.hpp"
 #include "quorvel/gfm.hpp"
 

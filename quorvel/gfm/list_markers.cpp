@@ -1,4 +1,5 @@
-// Quotes, lists and list items: the containers whose markers start each line.
+// Lists and their items: the marker of each item, numbered or alternating where a list follows
+// another, and whether blank lines part the items.
 
 #include <algorithm>
 #include <charconv>
