@@ -61,11 +61,24 @@ constexpr std::array<std::string_view, 8> MORE_DROPPED{
     "template", "textarea", "object", "svg", "canvas", "dialog", "link", "title",
 };
 
-// Whole class names that hide their element. A name only built of such words
-// ("mw-hide-empty-elt", "header-hidden-on-scroll") states a behaviour, not that the element is
-// hidden now.
-constexpr std::array<std::string_view, 6> HIDING_CLASSES{
-    "hidden", "hide", "is-hidden", "d-none", "display-none", "invisible",
+// Class names that hide their element, or show it to screen readers only: utility classes, and
+// names that start with a hiding word ("hidden-content", "hide-more") unless they hide it on
+// some screens only ("hidden-xs", "hide-on-mobile"). A hiding word further in a name
+// ("mw-hide-empty-elt", "field--label-hidden") speaks of a behaviour or of a part.
+constexpr std::array<std::string_view, 2> HIDING_WORDS{"hidden", "hide"};
+constexpr std::array<std::string_view, 9> HIDING_CLASSES{
+    "hidden",
+    "hide",
+    "is-hidden",
+    "d-none",
+    "display-none",
+    "invisible",
+    "sr-only",
+    "visually-hidden",
+    "screen-reader-text",
+};
+constexpr std::array<std::string_view, 10> SCREEN_WORDS{
+    "xs", "sm", "md", "lg", "xl", "mobile", "desktop", "phone", "tablet", "print",
 };
 
 // Sorted, for a binary search.
@@ -159,17 +172,38 @@ NameVerdict judge_name(std::string_view value) {
     return verdict;
 }
 
-// Whether one of the class list's names is a hiding class, whole.
+// Whether a part of a class name names a kind of screen or a size of one.
+bool names_a_screen(std::string_view rest) {
+    std::size_t at = 0;
+    while (at < rest.size()) {
+        const std::size_t end = std::min(rest.find_first_of("-_", at), rest.size());
+        if (contains(SCREEN_WORDS, rest.substr(at, end - at))) {
+            return true;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+// Whether one of the class list's names hides its element.
 bool class_hides(std::string_view classes) {
+    // Longer names are a component's, not a utility's.
+    constexpr std::size_t LONGEST = 40;
     std::size_t at = 0;
     while (at < classes.size()) {
         const std::size_t end = std::min(classes.find_first_of(" \t\n\r\f", at), classes.size());
-        std::string name;
-        for (const char c : classes.substr(at, std::min<std::size_t>(end - at, 16))) {
-            name += to_ascii_lower(c);
-        }
-        if (end - at <= 16 && contains(HIDING_CLASSES, name)) {
-            return true;
+        if (end - at <= LONGEST) {
+            std::string name;
+            for (const char c : classes.substr(at, end - at)) {
+                name += to_ascii_lower(c);
+            }
+            const std::string_view whole(name);
+            const std::size_t first_end = std::min(whole.find_first_of("-_"), whole.size());
+            if (contains(HIDING_CLASSES, whole) ||
+                (contains(HIDING_WORDS, whole.substr(0, first_end)) &&
+                 !names_a_screen(whole.substr(first_end)))) {
+                return true;
+            }
         }
         at = end + 1;
     }

@@ -244,7 +244,9 @@ TEST(ArticleFinder, ReadsMarkupThatOnlySeemsToHideTheArticle) {
              "</div></body></html>",
          "var a"},
         {"a class name built of a hiding word",
-         "<body class='page mw-hide-empty-elt header-hidden-on-scroll'><div>" + PROSE +
+         "<body class='page mw-hide-empty-elt header-hidden-on-scroll'><div "
+         "class='field--label-hidden hidden-xs hide-on-mobile'>" +
+             PROSE +
              "<div class='hidden'>Hidden teaser text about the same budget, never shown.</div>"
              "</div></body>",
          "Hidden teaser"},
@@ -263,6 +265,11 @@ TEST(ArticleFinder, ReadsMarkupThatOnlySeemsToHideTheArticle) {
          "<body><div class='post'>" + PROSE + "<div class='comments'>" + PROSE + PROSE +
              "<p>Hidden teaser text, in a comment: I disagree, and I said so, twice.</p>"
              "</div></div></body>",
+         "Hidden teaser"},
+        {"the rest of the text folded away behind a read-more button",
+         "<body><div class='article'>" + PROSE +
+             "<div class='hidden-content control-hide'><p>Hidden teaser text about the same "
+             "budget, folded away.</p></div><button>Read more</button></div></body>",
          "Hidden teaser"},
         {"a utility class that hides",
          "<body><div class='content'>" + PROSE +
