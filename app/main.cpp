@@ -148,7 +148,10 @@ int main(int argc, char** argv) {
         }
         settings.cookie_file = std::move(cookie_file.path);
     }
-    platform::prepare_http();
+    // A saved page is read from its file: only its images, if asked for, are downloaded.
+    if (!options.page || options.images) {
+        platform::prepare_http();
+    }
     if (!options.addresses.empty()) {
         // A batch runs unattended: no folder pops up for it, and its lines are read apart
         // from the run, so each names its article.

@@ -13,6 +13,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME clip2md)
+# clip2md loads libcurl at its first download rather than linking it, so dpkg-shlibdeps cannot
+# find it: named here, from the version with every option the downloads set (Debian 13's
+# libcurl4t64 provides this name).
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0)")
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION web)
 set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION
     "Saves web articles from the clipboard as Markdown

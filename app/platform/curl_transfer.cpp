@@ -26,10 +26,10 @@ constexpr long STALL_SPEED = 100;
 constexpr char TIME_LIMIT_VARIABLE[] = "CLIP2MD_TEST_HTTP_TIME_LIMIT";
 
 struct UrlCleanup {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { library().url_cleanup(url); }
 };
 struct StringCleanup {
-    void operator()(char* text) const { curl_free(text); }
+    void operator()(char* text) const { library().free(text); }
 };
 using Url = std::unique_ptr<CURLU, UrlCleanup>;
 using CurlString = std::unique_ptr<char, StringCleanup>;
@@ -86,31 +86,31 @@ bool is_header_limit(CURLcode result, std::string_view text) {
 }  // namespace
 
 void initialise_once() {
-    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+    static const CURLcode result = library().global_init(CURL_GLOBAL_DEFAULT);
     if (result != CURLE_OK) {
         throw HttpError(HttpFailure::transfer,
-                        std::string("libcurl could not start: ") + curl_easy_strerror(result));
+                        std::string("libcurl could not start: ") + library().easy_strerror(result));
     }
 }
 
 std::string checked_url(const std::string& address) {
-    const Url url(curl_url());
+    const Url url(library().url());
     if (!url) {
         throw std::bad_alloc();
     }
-    if (curl_url_set(url.get(), CURLUPART_URL, address.c_str(), CURLU_DEFAULT_SCHEME) !=
+    if (library().url_set(url.get(), CURLUPART_URL, address.c_str(), CURLU_DEFAULT_SCHEME) !=
         CURLUE_OK) {
         throw HttpError(HttpFailure::bad_address, "not a valid address: " + address);
     }
     char* part = nullptr;
-    curl_url_get(url.get(), CURLUPART_SCHEME, &part, 0);
+    library().url_get(url.get(), CURLUPART_SCHEME, &part, 0);
     const CurlString scheme(part);
     if (!scheme ||
         (std::string_view(scheme.get()) != "http" && std::string_view(scheme.get()) != "https")) {
         throw HttpError(HttpFailure::bad_address, "not an http or https address: " + address);
     }
     part = nullptr;
-    curl_url_get(url.get(), CURLUPART_URL, &part, 0);
+    library().url_get(url.get(), CURLUPART_URL, &part, 0);
     const CurlString whole(part);
     if (!whole) {
         throw HttpError(HttpFailure::bad_address, "not a valid address: " + address);
@@ -123,7 +123,7 @@ HeaderList header_list(const HttpHeaders& headers) {
     for (const auto& [name, value] : headers) {
         // "Name;" is libcurl's way to send a header with an empty value.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        curl_slist* longer = curl_slist_append(list.get(), line.c_str());
+        curl_slist* longer = library().slist_append(list.get(), line.c_str());
         if (longer == nullptr) {
             throw std::bad_alloc();
         }
@@ -144,7 +144,7 @@ long capped(long seconds) {
 }
 
 Easy new_transfer() {
-    Easy easy(curl_easy_init());
+    Easy easy(library().easy_init());
     if (!easy) {
         throw HttpError(HttpFailure::transfer, "libcurl could not make a request");
     }
@@ -181,7 +181,7 @@ void apply_download_rules(CURL* handle, curl_off_t body_limit, long total_ms,
         set(handle, CURLOPT_CAINFO, bundle->c_str());
         // Not every TLS library has a CA folder to drop; where none exists this is refused,
         // and there is nothing to drop.
-        curl_easy_setopt(handle, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        library().easy_setopt(handle, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
     }
 
     // libcurl reads the file and matches each cookie's domain and path; with no cookie jar set
@@ -193,15 +193,16 @@ void apply_download_rules(CURL* handle, curl_off_t body_limit, long total_ms,
 
 std::string_view text_info(CURL* handle, CURLINFO info) {
     const char* text = nullptr;
-    curl_easy_getinfo(handle, info, &text);
+    library().easy_getinfo(handle, info, &text);
     return text != nullptr ? text : "";
 }
 
 HttpError transfer_error(CURL* handle, CURLcode result, const char* error_text, bool body_started) {
-    const std::string_view text = *error_text != '\0' ? error_text : curl_easy_strerror(result);
+    const std::string_view text =
+        *error_text != '\0' ? error_text : library().easy_strerror(result);
     HttpFailure failure = failure_of(result);
     long status = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    library().easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     // The address itself was checked, so a malformed one after a redirect response is the
     // redirect's target. A libcurl built for HTTP alone (the Windows build) cannot even
     // parse a file: address, which the others refuse as another scheme: so is this one.

@@ -9,15 +9,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/curl_library.hpp"
 #include "platform/http.hpp"
 
 namespace clip2md::platform::curl {
 
 struct EasyCleanup {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const { library().easy_cleanup(handle); }
 };
 struct ListCleanup {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { library().slist_free_all(list); }
 };
 using Easy = std::unique_ptr<CURL, EasyCleanup>;
 using HeaderList = std::unique_ptr<curl_slist, ListCleanup>;
@@ -40,10 +41,10 @@ Easy new_transfer();
 // Sets an option, throwing HttpError when libcurl refuses it.
 template <typename Value>
 void set(CURL* handle, CURLoption option, Value value) {
-    const CURLcode result = curl_easy_setopt(handle, option, value);
+    const CURLcode result = library().easy_setopt(handle, option, value);
     if (result != CURLE_OK) {
-        throw HttpError(HttpFailure::transfer,
-                        std::string("libcurl refused an option: ") + curl_easy_strerror(result));
+        throw HttpError(HttpFailure::transfer, std::string("libcurl refused an option: ") +
+                                                   library().easy_strerror(result));
     }
 }
 

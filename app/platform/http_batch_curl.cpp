@@ -24,7 +24,7 @@ constexpr int POLL_MILLISECONDS = 1000;
 constexpr std::chrono::milliseconds SHORTEST_START{200};
 
 struct MultiCleanup {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    void operator()(CURLM* multi) const { curl::library().multi_cleanup(multi); }
 };
 using Multi = std::unique_ptr<CURLM, MultiCleanup>;
 
@@ -43,10 +43,11 @@ struct Transfer {
 
 BatchResponseHead head_of(CURL* handle) {
     BatchResponseHead head;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &head.status);
+    curl::library().easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &head.status);
     head.content_type = curl::text_info(handle, CURLINFO_CONTENT_TYPE);
     curl_off_t announced = -1;
-    if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+    if (curl::library().easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) ==
+            CURLE_OK &&
         announced >= 0) {
         head.announced_length = static_cast<std::uint64_t>(announced);
     }
@@ -105,7 +106,7 @@ class Batch {
         : urls_(urls),
           settings_(settings),
           receiver_(receiver),
-          multi_(curl_multi_init()),
+          multi_(curl::library().multi_init()),
           headers_(curl::header_list(settings.headers)),
           deadline_(Clock::now() + std::chrono::seconds(curl::capped(
                                        static_cast<long>(settings.time_limit.count())))) {
@@ -116,7 +117,7 @@ class Batch {
 
     ~Batch() {
         for (Transfer& transfer : running_) {
-            curl_multi_remove_handle(multi_.get(), transfer.easy.get());
+            curl::library().multi_remove_handle(multi_.get(), transfer.easy.get());
         }
     }
     Batch(const Batch&) = delete;
@@ -129,9 +130,9 @@ class Batch {
                 return;
             }
             int still_running = 0;
-            curl_multi_perform(multi_.get(), &still_running);
+            curl::library().multi_perform(multi_.get(), &still_running);
             if (end_finished_transfers() == 0 && still_running > 0) {
-                curl_multi_poll(multi_.get(), nullptr, 0, POLL_MILLISECONDS, nullptr);
+                curl::library().multi_poll(multi_.get(), nullptr, 0, POLL_MILLISECONDS, nullptr);
             }
         }
     }
@@ -166,7 +167,7 @@ class Batch {
         Transfer& placed = running_.back();  // a list: its address stays put for libcurl
         try {
             configure(placed, left.count());
-            if (curl_multi_add_handle(multi_.get(), placed.easy.get()) != CURLM_OK) {
+            if (curl::library().multi_add_handle(multi_.get(), placed.easy.get()) != CURLM_OK) {
                 throw HttpError(HttpFailure::transfer, "libcurl could not start " + urls_[index]);
             }
         } catch (...) {
@@ -191,16 +192,16 @@ class Batch {
     std::size_t end_finished_transfers() {
         std::size_t ended = 0;
         int waiting = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_.get(), &waiting)) {
+        while (CURLMsg* message = curl::library().multi_info_read(multi_.get(), &waiting)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
             void* data = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
+            curl::library().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
             const auto done = std::find_if(running_.begin(), running_.end(),
                                            [&](const Transfer& t) { return &t == data; });
             const std::optional<HttpError> failure = outcome(*done, message->data.result);
-            curl_multi_remove_handle(multi_.get(), done->easy.get());
+            curl::library().multi_remove_handle(multi_.get(), done->easy.get());
             const std::size_t index = done->index;
             running_.erase(done);
             ++ended;

@@ -63,7 +63,7 @@ HttpResponse http_get(const std::string& url, const HttpHeaders& headers,
     curl::set(handle, CURLOPT_ERRORBUFFER, error_text);
     curl::apply_download_rules(handle, BODY_LIMIT, curl::capped(TOTAL_LIMIT) * 1000, cookie_file);
 
-    const CURLcode result = curl_easy_perform(handle);
+    const CURLcode result = curl::library().easy_perform(handle);
     if (result != CURLE_OK) {
         if (body.too_large) {
             throw HttpError(HttpFailure::too_large, "the response body is larger than 64 MiB");
@@ -72,7 +72,7 @@ HttpResponse http_get(const std::string& url, const HttpHeaders& headers,
     }
 
     HttpResponse response;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
+    curl::library().easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
     response.content_type = curl::text_info(handle, CURLINFO_CONTENT_TYPE);
     response.final_url = curl::text_info(handle, CURLINFO_EFFECTIVE_URL);
     response.body = std::move(body.bytes);
