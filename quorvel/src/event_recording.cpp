@@ -1,9 +1,27 @@
 #include "quorvel/event_recording.hpp"
 
+#include <limits>
+#include <stdexcept>
+
 namespace quorvel {
 
+namespace {
+
+// An offset or a count as the recording keeps it: below its mark of an absent string.
+std::uint32_t narrow(std::size_t n) {
+    if (n >= std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("an event recording holds at most 4 GiB");
+    }
+    return static_cast<std::uint32_t>(n);
+}
+
+}  // namespace
+
 EventRecording::Chars EventRecording::keep(std::string_view s) {
-    const Chars where{chars_.size(), s.size()};
+    // Checked at the string's end, which no offset or size inside it passes.
+    narrow(chars_.size() + s.size());
+    const Chars where{static_cast<std::uint32_t>(chars_.size()),
+                      static_cast<std::uint32_t>(s.size())};
     chars_.append(s);
     return where;
 }
@@ -26,7 +44,7 @@ std::optional<std::string_view> EventRecording::optional_chars(Chars where) cons
 std::vector<HtmlAttribute>& EventRecording::attributes_of(
     const Event& event, std::vector<HtmlAttribute>& storage) const {
     storage.clear();
-    for (std::size_t i = 0; i < event.second.size; ++i) {
+    for (std::uint32_t i = 0; i < event.second.size; ++i) {
         const Attribute& attribute = attributes_[event.second.offset + i];
         storage.push_back({chars(attribute.name), optional_chars(attribute.value)});
     }
@@ -50,29 +68,30 @@ void EventRecording::reserve_for(std::string_view page) {
 
 void EventRecording::start_element(std::string_view name,
                                    std::span<const HtmlAttribute> attributes) {
-    events_.push_back(Event{Kind::start, keep(name), Chars{attributes_.size(), attributes.size()}});
+    events_.push_back(Event{
+        keep(name), Chars{narrow(attributes_.size()), narrow(attributes.size())}, Kind::start});
     for (const HtmlAttribute& attribute : attributes) {
         attributes_.push_back(Attribute{keep(attribute.name), keep(attribute.value)});
     }
 }
 
 void EventRecording::end_element(std::string_view name) {
-    events_.push_back(Event{Kind::end, keep(name), Chars{ABSENT, 0}});
+    events_.push_back(Event{keep(name), Chars{ABSENT, 0}, Kind::end});
 }
 
 void EventRecording::text(std::string_view content, TextKind kind) {
-    events_.push_back(Event{kind == TextKind::raw ? Kind::raw_text : Kind::text, keep(content),
-                            Chars{ABSENT, 0}});
+    events_.push_back(Event{keep(content), Chars{ABSENT, 0},
+                            kind == TextKind::raw ? Kind::raw_text : Kind::text});
 }
 
 void EventRecording::comment(std::string_view content) {
-    events_.push_back(Event{Kind::comment, keep(content), Chars{ABSENT, 0}});
+    events_.push_back(Event{keep(content), Chars{ABSENT, 0}, Kind::comment});
 }
 
 void EventRecording::processing_instruction(std::string_view target,
                                             std::optional<std::string_view> data) {
     const Chars kept_target = keep(target);
-    events_.push_back(Event{Kind::instruction, kept_target, keep(data)});
+    events_.push_back(Event{kept_target, keep(data), Kind::instruction});
 }
 
 void EventRecording::replay(HtmlEventSink& sink) const {

@@ -50,12 +50,14 @@ class EventRecording final : public HtmlEventSink {
     enum class Kind : std::uint8_t { start, end, text, raw_text, comment, instruction };
 
     // Where a string is in the character buffer; an absent one (an attribute or an instruction
-    // without a value) has no offset.
+    // without a value) has no offset. Offsets of 32 bits keep an event at 20 bytes, half of what
+    // machine words take: a large body holds millions of events, and a recording past 4 GiB of
+    // characters is refused (std::length_error).
     struct Chars {
-        std::size_t offset;
-        std::size_t size;
+        std::uint32_t offset;
+        std::uint32_t size;
     };
-    static constexpr std::size_t ABSENT = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t ABSENT = static_cast<std::uint32_t>(-1);
 
     struct Attribute {
         Chars name;
@@ -65,9 +67,9 @@ class EventRecording final : public HtmlEventSink {
     // first: the name, text or target; second: an instruction's data, or for a start the first
     // of its attributes with their count as its size.
     struct Event {
-        Kind kind;
         Chars first;
         Chars second;
+        Kind kind;
     };
 
     Chars keep(std::string_view s);
