@@ -58,10 +58,18 @@ if (tool === 'speed') {
   const extract = await extractor(name);
   const htmls = pages.map((page) => readFileSync(page, 'utf8'));
   const address = 'https://example.org/article';
-  for (const html of htmls) await extract(html, address, false);
+  // A page the extractor throws on counts as a page with nothing found, as in the scoring.
+  const attempt = async (html) => {
+    try {
+      return await extract(html, address, false);
+    } catch {
+      return 0;
+    }
+  };
+  for (const html of htmls) await attempt(html);
   const start = process.hrtime.bigint();
   let size = 0;
-  for (const html of htmls) size += await extract(html, address, false);
+  for (const html of htmls) size += await attempt(html);
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
   console.log(`${name}: ${htmls.length} pages in ${seconds.toFixed(3)} s, ` +
               `${(htmls.length / seconds).toFixed(1)} pages/s (${size} characters found)`);
