@@ -1,7 +1,8 @@
 // Saving one article from a 1 MB and a 10 MB CSDN page, phase by phase and whole, in process:
 // the download from a server on 127.0.0.1 that this program runs on a thread of its own, the
-// decoding to UTF-8, the parsing with the selection and serialisation of title and body, the body's
-// clean-up, the conversion to Markdown and the writing of the file into a temporary folder.
+// decoding to UTF-8, the parsing with the selection of title and body and the body's clean-up on
+// its way to the HTML writer, the conversion to Markdown and the writing of the file into a
+// temporary folder.
 //
 // Every phase gets its input from the phases before it, run once before any timing; "extract"
 // is decoding through conversion in one call, as the program makes it ("extract_gfm" the same with
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,6 +30,7 @@
 #include "page/article_page.hpp"
 #include "page/body_cleanup.hpp"
 #include "page/css_selector.hpp"
+#include "page/html_writer.hpp"
 #include "page/page_charset.hpp"
 #include "page/page_selection.hpp"
 #include "page/sites.hpp"
@@ -57,8 +60,7 @@ struct PagePhases {
     std::string text;                             // decoded
     std::vector<clip2md::CssSelector> selectors;  // the title's and the body's
     std::string title;                            // filtered
-    std::string body;                             // serialised
-    std::string cleaned;
+    std::string cleaned;                          // the body cleaned up and written
     std::string markdown;
 };
 
@@ -66,6 +68,17 @@ const clip2md::platform::HttpHeaders& request_headers() {
     static const clip2md::platform::HttpHeaders head{
         {"User-Agent", std::string(clip2md::USER_AGENT)}};
     return head;
+}
+
+// The title and the body found in one pass, the body cleaned up on its way to the HTML writer
+// into body, as extract_article() does.
+std::vector<std::optional<std::string>> select_cleaned(
+    const std::string& text, std::span<const clip2md::CssSelector> selectors, std::string& body) {
+    body.clear();
+    body.reserve(text.size());
+    clip2md::HtmlWriter writer(body);
+    clip2md::BodyCleanup cleanup(writer);
+    return clip2md::select_on_page(text, selectors, clip2md::ElementConsumer{1, cleanup});
 }
 
 PagePhases run_phases_once(std::size_t page_bytes, const std::string& url) {
@@ -88,15 +101,12 @@ PagePhases run_phases_once(std::size_t page_bytes, const std::string& url) {
     phases.selectors = {clip2md::parse_css_selector(phases.ccs_head + "::text"),
                         clip2md::parse_css_selector(phases.css_text)};
     const std::vector<std::optional<std::string>> found =
-        clip2md::select_on_page(phases.text, phases.selectors);
+        select_cleaned(phases.text, phases.selectors, phases.cleaned);
     const std::optional<std::string>& title = found[0];
-    const std::optional<std::string>& body = found[1];
-    if (!title || !body) {
+    if (!title || !found[1]) {
         throw std::runtime_error("the selectors find no title or no body in " + url);
     }
     phases.title = clip2md::filter_title(*title);
-    phases.body = *body;
-    phases.cleaned = clip2md::clean_body(phases.body);
     phases.markdown = quorvel::to_markdown(phases.cleaned);
     return phases;
 }
@@ -123,26 +133,19 @@ void time_decode(benchmark::State& state, const PagePhases* phases) {
     count_page_bytes(state, *phases);
 }
 
-// One pass of the parser over the page that finds and writes out the title and the body, and
-// the title's filter.
+// One pass of the parser over the page that finds the title and writes out the body cleaned up,
+// and the title's filter.
 void time_select(benchmark::State& state, const PagePhases* phases) {
+    std::string body;
     for (auto _ : state) {
         const std::vector<std::optional<std::string>> found =
-            clip2md::select_on_page(phases->text, phases->selectors);
+            select_cleaned(phases->text, phases->selectors, body);
         const std::string filtered = clip2md::filter_title(found[0].value());
         benchmark::DoNotOptimize(filtered.data());
-        benchmark::DoNotOptimize(found[1].value().data());
+        benchmark::DoNotOptimize(body.data());
     }
     count_page_bytes(state, *phases);
-    state.counters["body_bytes"] = static_cast<double>(phases->body.size());
-}
-
-void time_clean_up(benchmark::State& state, const PagePhases* phases) {
-    for (auto _ : state) {
-        const std::string cleaned = clip2md::clean_body(phases->body);
-        benchmark::DoNotOptimize(cleaned.data());
-    }
-    count_page_bytes(state, *phases);
+    state.counters["body_bytes"] = static_cast<double>(phases->cleaned.size());
 }
 
 void time_convert(benchmark::State& state, const PagePhases* phases) {
@@ -178,7 +181,7 @@ void time_extract(benchmark::State& state, const PagePhases* phases, bool gfm, b
     for (auto _ : state) {
         const clip2md::Article article =
             clip2md::extract_article(phases->response.body, phases->response.content_type,
-                                     phases->ccs_head, phases->css_text, {}, conversion, {}, visit);
+                                     phases->ccs_head, phases->css_text, {}, conversion, visit);
         benchmark::DoNotOptimize(article.markdown.data());
     }
     count_page_bytes(state, *phases);
@@ -209,7 +212,6 @@ void register_phases(std::string_view page_name, const PagePhases& phases,
     add("1_download", time_download);
     add("2_decode", time_decode);
     add("3_select", time_select);
-    add("4_clean_up", time_clean_up);
     add("5_convert", time_convert);
     add("6_write", time_write, &folder);
     add("extract", time_extract, false, false);

@@ -3,7 +3,6 @@
 #include <quorvel/image_addresses.hpp>
 
 #include "character_classes.hpp"
-#include "page/markup_tags.hpp"
 
 namespace clip2md {
 
@@ -44,56 +43,7 @@ bool is_http_address(std::string_view address) {
     return starts_with_lower("http://") || starts_with_lower("https://");
 }
 
-// A value written as HtmlWriter writes one, in double quotes.
-void append_attribute_value(std::string& out, std::string_view value) {
-    out += '"';
-    for (const char c : value) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    out += '"';
-}
-
 }  // namespace
-
-std::vector<BodyImage> find_body_images(std::string_view body, std::string_view page_url) {
-    std::vector<BodyImage> images;
-    for_each_tag(body, [&](const MarkupTag& tag) {
-        if (tag.is_end || !tag_name_is(tag.name, "img")) {
-            return;
-        }
-        const std::vector<MarkupAttribute> attributes = tag_attributes(body, tag);
-        std::vector<quorvel::HtmlAttribute> events;
-        events.reserve(attributes.size());
-        BodyImage image{{}, tag.start, tag.start + 1 + tag.name.size(), std::nullopt, 0};
-        for (const MarkupAttribute& attribute : attributes) {
-            events.push_back({attribute.name, attribute.value});
-            if (tag_name_is(attribute.name, "src") && !image.src_start) {
-                image.src_start = attribute.start;
-                image.src_end = attribute.end;
-            }
-        }
-        if (std::optional<std::string> address = image_request_address(events, page_url)) {
-            image.address = std::move(*address);
-            images.push_back(std::move(image));
-        }
-    });
-    return images;
-}
 
 std::optional<std::string> image_request_address(std::span<const quorvel::HtmlAttribute> attributes,
                                                  std::string_view page_url) {
@@ -133,23 +83,6 @@ std::string relative_reference(std::string_view path) {
             append_percent_encoded(out, c);
         }
     }
-    return out;
-}
-
-std::string with_image_sources(std::string_view body, std::span<const BodyImage> images,
-                               std::span<const std::string> sources) {
-    std::string out;
-    out.reserve(body.size());
-    std::size_t copied = 0;
-    for (std::size_t i = 0; i < images.size() && i < sources.size(); ++i) {
-        const BodyImage& image = images[i];
-        const std::size_t from = image.src_start.value_or(image.name_end);
-        out.append(body.substr(copied, from - copied));
-        out += image.src_start ? "src=" : " src=";
-        append_attribute_value(out, sources[i]);
-        copied = image.src_start ? image.src_end : image.name_end;
-    }
-    out.append(body.substr(copied));
     return out;
 }
 

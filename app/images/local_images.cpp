@@ -14,17 +14,6 @@ LocalImages::LocalImages(std::filesystem::path folder, ImageFetchSettings settin
                          ImageProgress progress)
     : folder_(std::move(folder)), settings_(std::move(settings)), progress_(std::move(progress)) {}
 
-std::vector<BodyImage> LocalImages::fetch(std::string_view body, std::string_view assets_name) {
-    std::vector<BodyImage> images = find_body_images(body, settings_.referer);
-    std::vector<std::string> addresses;
-    addresses.reserve(images.size());
-    for (const BodyImage& image : images) {
-        addresses.push_back(image.address);
-    }
-    fetch_addresses(addresses, assets_name);
-    return images;
-}
-
 void LocalImages::fetch(const quorvel::EventRecording& body, std::string_view assets_name) {
     std::vector<std::string> addresses;
     body.for_each_start("img", [&](std::span<const quorvel::HtmlAttribute> attributes) {
@@ -33,11 +22,10 @@ void LocalImages::fetch(const quorvel::EventRecording& body, std::string_view as
             addresses.push_back(std::move(*address));
         }
     });
-    fetch_addresses(addresses, assets_name);
+    fetch(addresses, assets_name);
 }
 
-void LocalImages::fetch_addresses(std::span<const std::string> images,
-                                  std::string_view assets_name) {
+void LocalImages::fetch(std::span<const std::string> images, std::string_view assets_name) {
     if (images.empty()) {
         return;
     }
@@ -72,15 +60,9 @@ void LocalImages::fetch_addresses(std::span<const std::string> images,
     }
 }
 
-std::string LocalImages::localize(std::string_view body, std::string_view assets_name) {
-    const std::vector<BodyImage> images = fetch(body, assets_name);
-    std::vector<std::string> sources;
-    sources.reserve(images.size());
-    for (const BodyImage& image : images) {
-        const auto local = references_.find(image.address);
-        sources.push_back(local == references_.end() ? image.address : local->second);
-    }
-    return with_image_sources(body, images, sources);
+std::string LocalImages::source_for(std::string_view address) const {
+    const auto local = references_.find(std::string(address));
+    return local == references_.end() ? std::string(address) : local->second;
 }
 
 std::optional<std::string> LocalImages::local_reference(std::string_view address) const {

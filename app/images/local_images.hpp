@@ -27,19 +27,19 @@ class LocalImages {
     LocalImages(const LocalImages&) = delete;
     LocalImages& operator=(const LocalImages&) = delete;
 
-    // Fetches the images of body (see find_body_images()) and returns them; each saved one
-    // gets a local reference, "<assets_name>/<file>" as a relative reference. Throws
-    // ArticleError (write) naming the assets folder when the staging folder cannot be made or
-    // an image cannot be written in it: the disk's fault fails the save, not the image.
-    std::vector<BodyImage> fetch(std::string_view body, std::string_view assets_name);
+    // Fetches each of the images' addresses once, in order; each saved one gets a local
+    // reference, "<assets_name>/<file>" as a relative reference. Throws ArticleError (write)
+    // naming the assets folder when the staging folder cannot be made or an image cannot be
+    // written in it: the disk's fault fails the save, not the image.
+    void fetch(std::span<const std::string> images, std::string_view assets_name);
 
     // The same for a body recorded as the page was parsed: its images are those of its <img>
-    // start events, by the same rule.
+    // start events, by the rule of image_request_address().
     void fetch(const quorvel::EventRecording& body, std::string_view assets_name);
 
-    // fetch(), and the body with the src of each saved image pointing at its copy and of each
-    // failed one at its absolute address.
-    std::string localize(std::string_view body, std::string_view assets_name);
+    // Where the body is to point the image fetched from address: at its copy when it was
+    // saved, else at the address itself.
+    std::string source_for(std::string_view address) const;
 
     // The reference to the copy of the image at address (as the faithful writer resolves it),
     // or nothing when it was not saved.
@@ -55,9 +55,6 @@ class LocalImages {
     const std::string& first_failure() const { return first_failure_; }
 
   private:
-    // Fetches each of the images' addresses once, in order.
-    void fetch_addresses(std::span<const std::string> images, std::string_view assets_name);
-
     std::filesystem::path folder_;
     ImageFetchSettings settings_;
     ImageProgress progress_;

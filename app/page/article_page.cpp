@@ -9,6 +9,7 @@
 #include "article_error.hpp"
 #include "page/body_cleanup.hpp"
 #include "page/css_selector.hpp"
+#include "page/html_writer.hpp"
 #include "page/page_charset.hpp"
 #include "page/page_selection.hpp"
 #include "save/title_filter.hpp"
@@ -33,7 +34,8 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
                         std::string_view ccs_head, std::string_view css_text,
                         std::span<const std::string_view> text_selectors,
                         const std::optional<quorvel::GfmOptions>& gfm,
-                        const BodyRewrite& rewrite_body, const RecordedBodyVisit& visit_body) {
+                        const RecordedBodyVisit& visit_body,
+                        const std::optional<ImagePointing>& point_images) {
     if (!may_be_html(content_type)) {
         throw ArticleError(ArticleFailure::not_html, std::string(content_type));
     }
@@ -45,21 +47,30 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
             selectors.push_back(parse_css_selector(std::string(selector) + "::text"));
         }
     }
-    std::optional<quorvel::GfmWriter> gfm_writer;
-    std::optional<quorvel::EventRecording> recorded_body;
-    std::optional<ElementConsumer> body_consumer;
-    // The body's images may have to be fetched before the writer can point at them, which it
-    // does as it goes: the body's events are kept then, and written once the visit is done.
-    if (gfm && visit_body) {
-        body_consumer.emplace(ElementConsumer{BODY, recorded_body.emplace()});
-    } else if (gfm) {
-        body_consumer.emplace(ElementConsumer{BODY, gfm_writer.emplace(*gfm)});
-    }
     std::string page = decode_page(std::move(page_bytes), content_type);
-    if (recorded_body) {
-        recorded_body->reserve_for(page);
+    // The body's images may have to be fetched before the body can point at them, which the
+    // writers do as they go: the body's events are kept then, and written once the visit is
+    // done. Else they go straight to the faithful writer, or through the clean-up to the HTML
+    // writer, whose body is about as long as it was in the page but for escapes.
+    std::optional<quorvel::EventRecording> recorded_body;
+    std::optional<quorvel::GfmWriter> gfm_writer;
+    std::string body_html;
+    if (!gfm) {
+        body_html.reserve(page.size());
     }
-    std::vector<std::optional<std::string>> found = select_on_page(page, selectors, body_consumer);
+    std::optional<HtmlWriter> html_writer;
+    std::optional<BodyCleanup> cleanup;
+    quorvel::HtmlEventSink* body_sink = nullptr;
+    if (visit_body) {
+        body_sink = &recorded_body.emplace();
+        recorded_body->reserve_for(page);
+    } else if (gfm) {
+        body_sink = &gfm_writer.emplace(*gfm);
+    } else {
+        body_sink = &cleanup.emplace(html_writer.emplace(body_html));
+    }
+    std::vector<std::optional<std::string>> found =
+        select_on_page(page, selectors, ElementConsumer{BODY, *body_sink});
     std::vector<std::optional<std::string>> texts;
     auto next_text = found.begin() + 2;
     for (const std::string_view selector : text_selectors) {
@@ -72,24 +83,24 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
         throw ArticleError(ArticleFailure::no_body, std::string());
     }
     std::string title = filter_title(*found[0]);
-    std::string markdown;
     if (recorded_body) {
         visit_body(title, *recorded_body);
-        quorvel::GfmWriter writer(*gfm);
-        recorded_body->replay(writer);
-        markdown = writer.finish();
-    } else if (gfm_writer) {
+    }
+    std::string markdown;
+    if (gfm) {
+        if (recorded_body) {
+            recorded_body->replay(gfm_writer.emplace(*gfm));
+        }
         markdown = gfm_writer->finish();
     } else {
-        std::string body = clean_body(*found[BODY]);
-        std::string().swap(*found[BODY]);
-        if (rewrite_body) {
-            body = rewrite_body(title, std::move(body));
+        if (recorded_body) {
+            write_cleaned_body(*recorded_body, point_images, body_html);
+            recorded_body.reset();
         }
         // The page, read to its end, lends its buffer to the Markdown: memory that the download
         // has touched already, and about as large as the body converted.
         page.clear();
-        quorvel::append_markdown(body, page);
+        quorvel::append_markdown(body_html, page);
         markdown = std::move(page);
     }
     if (gfm) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "page/cleaned_body.hpp"
 #include "quorvel/event_recording.hpp"
 
 namespace clip2md {
@@ -22,11 +23,8 @@ struct Article {
     std::vector<std::optional<std::string>> texts;
 };
 
-// Given the filtered title and the cleaned body, the body to convert instead.
-using BodyRewrite = std::function<std::string(std::string_view title, std::string body)>;
-
 // Given the filtered title and the body's events as the page gave them, what has to be done
-// before the faithful writer reads them (fetching the images it is to point at).
+// before either converter reads them (fetching the images it is to point at).
 using RecordedBodyVisit =
     std::function<void(std::string_view title, const quorvel::EventRecording& body)>;
 
@@ -35,22 +33,22 @@ using RecordedBodyVisit =
 // it (see body_cleanup.hpp) and converts it to Markdown. Throws ArticleError when the answer is
 // not a web page or either selector finds nothing. The bytes are taken over, and the page's text
 // is freed once the title and body are out of it. Each of text_selectors names elements whose
-// first text goes into the article's texts.
+// first text goes into the article's texts. The body goes, as the page is parsed, through the
+// clean-up straight to the HTML writer that the converter reads.
 //
 // With gfm options the body goes, as the page is parsed, straight to the faithful Markdown
 // writer instead (no clean-up, which only the table-driven converter needs), and the Markdown
 // starts with a blank line: after the title line, its first paragraph stays a paragraph of its
 // own.
 //
-// rewrite_body, when given, is called with the cleaned body before the table-driven converter
-// reads it, and what it returns is converted instead. visit_body, when given with gfm options,
-// is called with the body's events, kept as the page was parsed, before the faithful writer
-// reads them: the page is parsed once either way.
+// visit_body, when given, is called with the body's events, kept as the page was parsed, before
+// either converter reads them: the page is parsed once either way. point_images, when given
+// without gfm options, points the images of the table-driven converter's body elsewhere.
 Article extract_article(std::string page_bytes, std::string_view content_type,
                         std::string_view ccs_head, std::string_view css_text,
                         std::span<const std::string_view> text_selectors = {},
                         const std::optional<quorvel::GfmOptions>& gfm = std::nullopt,
-                        const BodyRewrite& rewrite_body = {},
-                        const RecordedBodyVisit& visit_body = {});
+                        const RecordedBodyVisit& visit_body = {},
+                        const std::optional<ImagePointing>& point_images = std::nullopt);
 
 }  // namespace clip2md

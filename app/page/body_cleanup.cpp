@@ -1,28 +1,93 @@
 #include "page/body_cleanup.hpp"
 
-#include "page/markup_tags.hpp"
+#include <string>
+
+#include "page/html_writer.hpp"
 
 namespace clip2md {
 
-// What is kept is copied in runs, up to each tag that changes.
-std::string clean_body(std::string_view markup) {
-    std::string out;
-    out.reserve(markup.size());
-    std::size_t copied = 0;  // markup before this is in out
-    const auto replace = [&](const MarkupTag& tag, std::string_view with) {
-        out.append(markup.substr(copied, tag.start - copied));
-        out.append(with);
-        copied = tag.end;
-    };
-    for_each_tag(markup, [&](const MarkupTag& tag) {
-        if (tag_name_is(tag.name, "a")) {
-            replace(tag, "");
-        } else if (tag_name_is(tag.name, "br") && !tag.is_end) {
-            replace(tag, "\n");
+void BodyCleanup::start_element(std::string_view name,
+                                std::span<const quorvel::HtmlAttribute> attributes) {
+    if (inside_line_break_ > 0) {
+        ++inside_line_break_;
+        return;
+    }
+    if (!scope_.start(name, attributes)) {
+        open_.push_back(Start::passed);
+        next_.start_element(name, attributes);
+    } else if (tag_name_is(name, "a")) {
+        // Nothing written, but the parent has a child all the same, which decides whether its
+        // end tag is written.
+        open_.push_back(Start::left_out);
+        next_.text({}, quorvel::TextKind::decoded);
+    } else if (tag_name_is(name, "br")) {
+        next_.text("\n", quorvel::TextKind::decoded);
+        if (is_written_void(name)) {
+            // Nothing inside a void element is written, its end neither.
+            inside_line_break_ = 1;
+        } else {
+            open_.push_back(Start::line_feed);
         }
-    });
-    out.append(markup.substr(copied));
-    return out;
+    } else {
+        open_.push_back(Start::passed);
+        next_.start_element(name, attributes);
+    }
+}
+
+void BodyCleanup::end_element(std::string_view name) {
+    if (inside_line_break_ > 0) {
+        if (--inside_line_break_ == 0) {
+            scope_.end(name);
+        }
+        return;
+    }
+    scope_.end(name);
+    if (open_.empty()) {
+        next_.end_element(name);
+        return;
+    }
+    const Start start = open_.back();
+    open_.pop_back();
+    // A link's end goes with its start; a line break that is no void element keeps its end
+    // tag as written. (A link's end is read as a tag whenever its start was: what stops tags
+    // from being read ends inside the link.)
+    if (start == Start::passed) {
+        next_.end_element(name);
+    } else if (start == Start::line_feed) {
+        write_end_tag(name);
+    }
+}
+
+void BodyCleanup::text(std::string_view content, quorvel::TextKind kind) {
+    if (inside_line_break_ > 0) {
+        return;
+    }
+    scope_.text(content, kind);
+    next_.text(content, kind);
+}
+
+void BodyCleanup::comment(std::string_view content) {
+    if (inside_line_break_ > 0) {
+        return;
+    }
+    scope_.comment(content);
+    next_.comment(content);
+}
+
+void BodyCleanup::processing_instruction(std::string_view target,
+                                         std::optional<std::string_view> data) {
+    if (inside_line_break_ > 0) {
+        return;
+    }
+    scope_.instruction(target, data);
+    next_.processing_instruction(target, data);
+}
+
+void BodyCleanup::write_end_tag(std::string_view name) {
+    std::string tag = "</";
+    tag += name;
+    tag += '>';
+    next_.text(tag, quorvel::TextKind::raw);
 }
 
 }  // namespace clip2md

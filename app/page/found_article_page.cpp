@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "article_error.hpp"
-#include "page/body_cleanup.hpp"
-#include "page/html_writer.hpp"
+#include "page/cleaned_body.hpp"
 #include "page/page_charset.hpp"
 #include "save/title_filter.hpp"
 
@@ -19,30 +18,20 @@ std::optional<std::string> stated(std::string text) {
     return text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
 }
 
-std::string faithful_markdown(const quorvel::FoundArticle& found, std::string_view title,
-                              const quorvel::GfmOptions& gfm, const RecordedBodyVisit& visit_body) {
-    if (visit_body) {
-        visit_body(title, found.body());
-    }
+std::string faithful_markdown(const quorvel::FoundArticle& found, const quorvel::GfmOptions& gfm) {
     quorvel::GfmWriter writer(gfm);
     found.replay_body(writer);
     return writer.finish();
 }
 
-// The body as the page selection would have written the element a site's selector chose, then
-// as the table-driven converter reads a table site's body.
-std::string exact_markdown(const quorvel::FoundArticle& found, std::string_view title,
-                           const BodyRewrite& rewrite_body) {
+// The body as the page selection writes the element a site's selector chose, then as the
+// table-driven converter reads a table site's body.
+std::string exact_markdown(const quorvel::FoundArticle& found,
+                           const std::optional<ImagePointing>& point_images) {
     std::string html;
-    HtmlWriter writer(html);
-    found.replay_body(writer);
-    std::string body = clean_body(html);
-    std::string().swap(html);
-    if (rewrite_body) {
-        body = rewrite_body(title, std::move(body));
-    }
+    write_cleaned_body(found.body(), point_images, html);
     std::string markdown;
-    quorvel::append_markdown(body, markdown);
+    quorvel::append_markdown(html, markdown);
     return markdown;
 }
 
@@ -51,8 +40,8 @@ std::string exact_markdown(const quorvel::FoundArticle& found, std::string_view 
 Article extract_found_article(std::string page_bytes, std::string_view content_type,
                               std::string_view base_url,
                               const std::optional<quorvel::GfmOptions>& gfm,
-                              const BodyRewrite& rewrite_body,
-                              const RecordedBodyVisit& visit_body) {
+                              const RecordedBodyVisit& visit_body,
+                              const std::optional<ImagePointing>& point_images) {
     if (!may_be_html(content_type)) {
         throw ArticleError(ArticleFailure::not_html, std::string(content_type));
     }
@@ -68,8 +57,11 @@ Article extract_found_article(std::string page_bytes, std::string_view content_t
         throw ArticleError(ArticleFailure::no_title, {});
     }
     std::string title = filter_title(metadata.title);
-    std::string markdown = gfm ? faithful_markdown(*found, title, *gfm, visit_body)
-                               : exact_markdown(*found, title, rewrite_body);
+    if (visit_body) {
+        visit_body(title, found->body());
+    }
+    std::string markdown =
+        gfm ? faithful_markdown(*found, *gfm) : exact_markdown(*found, point_images);
     if (gfm) {
         markdown.insert(0, markdown.empty() ? "\n" : "\n\n");
     }

@@ -14,14 +14,15 @@ namespace clip2md {
 // As extract_article() does with a site's selectors, but the finder (quorvel/article.hpp) takes
 // the title, the body, the author and the time of publication (the article's texts, in that
 // order) out of the page, whose relative addresses are meant relative to base_url. The body goes
-// the same ways: to the faithful writer with gfm options, visited first when visit_body is
-// given; otherwise written out as HTML, cleaned, rewritten when rewrite_body is given, and
-// converted by the table-driven converter. Throws ArticleError: not_html as extract_article()
-// does, no_body when the finder finds no article, no_title when it finds one without a title.
+// the same ways: visited first when visit_body is given, then to the faithful writer with gfm
+// options; otherwise cleaned up, written out as HTML with its images pointed as point_images
+// says, and converted by the table-driven converter. Throws ArticleError: not_html as
+// extract_article() does, no_body when the finder finds no article, no_title when it finds one
+// without a title.
 Article extract_found_article(std::string page_bytes, std::string_view content_type,
                               std::string_view base_url,
                               const std::optional<quorvel::GfmOptions>& gfm = std::nullopt,
-                              const BodyRewrite& rewrite_body = {},
-                              const RecordedBodyVisit& visit_body = {});
+                              const RecordedBodyVisit& visit_body = {},
+                              const std::optional<ImagePointing>& point_images = std::nullopt);
 
 }  // namespace clip2md

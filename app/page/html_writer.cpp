@@ -143,7 +143,110 @@ std::optional<std::string> uri_escaped(std::string_view text, const char* kept) 
     return std::string(reinterpret_cast<const char*>(escaped.get()));
 }
 
+// The text between the quotes of an attribute's value, into out: escaped; an address also
+// without leading white space and with the characters that URLs cannot hold %-escaped.
+void written_value(std::string_view element, std::string_view value, std::string_view attribute,
+                   std::string& out) {
+    out.clear();
+    append_escaped_attribute(out, value);
+    if (!is_address(element, attribute)) {
+        return;
+    }
+    const std::size_t start = std::min(out.find_first_not_of(" \t\n\r"), out.size());
+    const std::string_view address = std::string_view(out).substr(start);
+    // libxml2 escapes the brackets of an IPv6 host too, which makes an address no client can
+    // reach; they stay as they are there, and only there.
+    const std::size_t host_end = authority_end(address);
+    std::optional<std::string> escaped;
+    if (host_end == 0) {
+        escaped = uri_escaped(address, ADDRESS_RESERVED);
+    } else {
+        // xmlURIEscapeStr gives nothing for an empty text, as for a failure.
+        const std::string_view rest = address.substr(host_end);
+        const std::optional<std::string> host =
+            uri_escaped(address.substr(0, host_end), HOST_RESERVED);
+        const std::optional<std::string> rest_escaped =
+            rest.empty() ? std::string() : uri_escaped(rest, ADDRESS_RESERVED);
+        if (host && rest_escaped) {
+            escaped = *host + *rest_escaped;
+        }
+    }
+    // As libxml2 does, should its escaping fail: the value as escaped, white space and all.
+    if (escaped) {
+        out = std::move(*escaped);
+    }
+}
+
+// A value that is to be written as it is: the characters of markup as entities.
+void append_escaped_plain_value(std::string& out, std::string_view value) {
+    for (const char c : value) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+// The entities that a written value may hold, and what they stand for.
+struct Entity {
+    std::string_view written;
+    char character;
+};
+constexpr std::array<Entity, 5> VALUE_ENTITIES{{
+    {"&amp;", '&'},
+    {"&lt;", '<'},
+    {"&gt;", '>'},
+    {"&quot;", '"'},
+    {"&#39;", '\''},
+}};
+
+std::string decoded(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        const auto entity =
+            value[at] != '&'
+                ? VALUE_ENTITIES.end()
+                : std::find_if(VALUE_ENTITIES.begin(), VALUE_ENTITIES.end(), [&](const Entity& e) {
+                      return value.substr(at).starts_with(e.written);
+                  });
+        if (entity != VALUE_ENTITIES.end()) {
+            out += entity->character;
+            at += entity->written.size() - 1;
+        } else {
+            out += value[at];
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+bool is_written_void(std::string_view name) {
+    return is_one_of(name, VOID_ELEMENTS);
+}
+
+std::optional<std::string> written_attribute_value(std::string_view element,
+                                                   const quorvel::HtmlAttribute& attribute) {
+    if (!attribute.value || is_one_of(attribute.name, BOOLEAN_ATTRIBUTES)) {
+        return std::nullopt;
+    }
+    std::string written;
+    written_value(element, *attribute.value, attribute.name, written);
+    return decoded(written);
+}
 
 bool HtmlWriter::child_written() {
     if (inside_void_ > 0 || (!open_.empty() && open_.back().is_void)) {
@@ -155,20 +258,55 @@ bool HtmlWriter::child_written() {
     return true;
 }
 
-void HtmlWriter::start_element(std::string_view name,
-                               std::span<const quorvel::HtmlAttribute> attributes) {
+bool HtmlWriter::open_start_tag(std::string_view name) {
     if (!child_written()) {
         ++inside_void_;
-        return;
+        return false;
     }
-    const bool is_void = is_one_of(name, VOID_ELEMENTS);
+    const bool is_void = is_written_void(name);
     open_.push_back(
         OpenElement{is_void, !is_void && !equal_ignoring_case(name, END_TAG_SAVED_WHEN_EMPTY),
                     equal_ignoring_case(name, "script") || equal_ignoring_case(name, "style")});
     out_ += '<';
     out_ += name;
+    return true;
+}
+
+void HtmlWriter::start_element(std::string_view name,
+                               std::span<const quorvel::HtmlAttribute> attributes) {
+    if (!open_start_tag(name)) {
+        return;
+    }
     for (const quorvel::HtmlAttribute& attribute : attributes) {
         write_attribute(name, attribute);
+    }
+    out_ += '>';
+}
+
+void HtmlWriter::start_element_with_source(std::string_view name,
+                                           std::span<const quorvel::HtmlAttribute> attributes,
+                                           std::string_view source) {
+    if (!open_start_tag(name)) {
+        return;
+    }
+    const auto is_source = [](const quorvel::HtmlAttribute& attribute) {
+        return equal_ignoring_case(attribute.name, "src");
+    };
+    const auto first_source = std::find_if(attributes.begin(), attributes.end(), is_source);
+    const auto write_source = [&] {
+        out_ += " src=\"";
+        append_escaped_plain_value(out_, source);
+        out_ += '"';
+    };
+    if (first_source == attributes.end()) {
+        write_source();
+    }
+    for (auto attribute = attributes.begin(); attribute != attributes.end(); ++attribute) {
+        if (attribute == first_source) {
+            write_source();
+        } else {
+            write_attribute(name, *attribute);
+        }
     }
     out_ += '>';
 }
@@ -226,9 +364,7 @@ void HtmlWriter::processing_instruction(std::string_view target,
     out_ += '>';
 }
 
-// Boolean attributes and attributes without a value by name alone; values quoted and escaped;
-// addresses also without leading white space and with the characters that URLs cannot hold
-// %-escaped.
+// Boolean attributes and attributes without a value by name alone; values quoted and escaped.
 void HtmlWriter::write_attribute(std::string_view element,
                                  const quorvel::HtmlAttribute& attribute) {
     out_ += ' ';
@@ -237,33 +373,8 @@ void HtmlWriter::write_attribute(std::string_view element,
         return;
     }
     out_ += '=';
-    value_.clear();
-    append_escaped_attribute(value_, *attribute.value);
-    if (!is_address(element, attribute.name)) {
-        write_quoted(value_);
-        return;
-    }
-    const std::size_t start = std::min(value_.find_first_not_of(" \t\n\r"), value_.size());
-    const std::string_view address = std::string_view(value_).substr(start);
-    // libxml2 escapes the brackets of an IPv6 host too, which makes an address no client can
-    // reach; they stay as they are there, and only there.
-    const std::size_t host_end = authority_end(address);
-    std::optional<std::string> escaped;
-    if (host_end == 0) {
-        escaped = uri_escaped(address, ADDRESS_RESERVED);
-    } else {
-        // xmlURIEscapeStr gives nothing for an empty text, as for a failure.
-        const std::string_view rest = address.substr(host_end);
-        const std::optional<std::string> host =
-            uri_escaped(address.substr(0, host_end), HOST_RESERVED);
-        const std::optional<std::string> rest_escaped =
-            rest.empty() ? std::string() : uri_escaped(rest, ADDRESS_RESERVED);
-        if (host && rest_escaped) {
-            escaped = *host + *rest_escaped;
-        }
-    }
-    // As libxml2 does, should its escaping fail.
-    write_quoted(escaped ? *escaped : value_);
+    written_value(element, *attribute.value, attribute.name, value_);
+    write_quoted(value_);
 }
 
 // In double quotes, or in single quotes when the value holds a double quote but no single one;

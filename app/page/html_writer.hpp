@@ -30,6 +30,14 @@ class HtmlWriter final : public quorvel::HtmlEventSink {
     void processing_instruction(std::string_view target,
                                 std::optional<std::string_view> data) override;
 
+    // start_element(), but with the value of the first src attribute (one added right after the
+    // name when there is none) set to source, written as a plain value: escaped and in double
+    // quotes, never %-escaped as an address, so that a local image reference or a request
+    // address goes out exactly as given.
+    void start_element_with_source(std::string_view name,
+                                   std::span<const quorvel::HtmlAttribute> attributes,
+                                   std::string_view source);
+
   private:
     struct OpenElement {
         bool is_void;
@@ -41,6 +49,8 @@ class HtmlWriter final : public quorvel::HtmlEventSink {
     // Whether what comes now is written: not inside a void element. A child marks its parent
     // as having children, which decides the parent's end tag.
     bool child_written();
+    // Opens the element and writes "<" and its name; false when it is not written at all.
+    bool open_start_tag(std::string_view name);
     void write_attribute(std::string_view element, const quorvel::HtmlAttribute& attribute);
     void write_quoted(std::string_view value);
 
@@ -49,5 +59,16 @@ class HtmlWriter final : public quorvel::HtmlEventSink {
     std::size_t inside_void_ = 0;  // elements opened inside a void element, not written
     std::string value_;            // an attribute value being escaped, reused
 };
+
+// Whether the writer writes an element of this name as a void element: its start tag alone,
+// with nothing inside it.
+bool is_written_void(std::string_view name);
+
+// The value of an attribute of an element as the writer writes it between its quotes (before a
+// double quote is escaped for quotes of its own), with the entities it writes decoded again:
+// nothing for an attribute written by name alone. An address loses its leading white space and
+// gets the %-escapes the writer adds, which is how whoever reads the written body sees it.
+std::optional<std::string> written_attribute_value(std::string_view element,
+                                                   const quorvel::HtmlAttribute& attribute);
 
 }  // namespace clip2md

@@ -11,6 +11,7 @@
 #include "article_error.hpp"
 #include "images/local_images.hpp"
 #include "page/article_page.hpp"
+#include "page/cleaned_body.hpp"
 #include "page/found_article_page.hpp"
 #include "page/saved_page.hpp"
 #include "page/verification_page.hpp"
@@ -138,8 +139,8 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
             remove_abandoned_staging(folder);
         }
         std::optional<LocalImages> images;
-        BodyRewrite localize_images;
         RecordedBodyVisit fetch_body_images;
+        std::optional<ImagePointing> point_images;
         if (settings.images) {
             images.emplace(folder, ImageFetchSettings{response.final_url, settings.cookie_file},
                            show_image_progress);
@@ -149,16 +150,21 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
                 return article_assets_name(article_file_stem(title, url));
             };
             // The faithful converter is told the local addresses (see body_conversion()); the
-            // table-driven one converts the body pointed at them.
+            // table-driven one reads the body pointed at them.
             if (settings.gfm) {
                 fetch_body_images = [&, assets_of](std::string_view title,
                                                    const quorvel::EventRecording& body) {
                     images->fetch(body, assets_of(title));
                 };
             } else {
-                localize_images = [&, assets_of](std::string_view title, std::string body) {
-                    return images->localize(body, assets_of(title));
+                fetch_body_images = [&, assets_of](std::string_view title,
+                                                   const quorvel::EventRecording& body) {
+                    images->fetch(cleaned_body_image_addresses(body, response.final_url),
+                                  assets_of(title));
                 };
+                point_images.emplace(ImagePointing{
+                    response.final_url,
+                    [&images](std::string_view address) { return images->source_for(address); }});
             }
         }
         const std::optional<quorvel::GfmOptions> conversion =
@@ -168,7 +174,7 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
             return extract_article(
                 std::move(page), response.content_type, ccs_head, css_text,
                 settings.front_matter ? details : std::span<const std::string_view>{}, conversion,
-                localize_images, fetch_body_images);
+                fetch_body_images, point_images);
         };
         const auto by_finder = [&](std::string page) {
             // An error page may well read like an article to the finder: it is not one.
@@ -176,7 +182,7 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
                 throw ArticleError(ArticleFailure::no_body, {});
             }
             return extract_found_article(std::move(page), response.content_type, response.final_url,
-                                         conversion, localize_images, fetch_body_images);
+                                         conversion, fetch_body_images, point_images);
         };
         // A verification answer or an error page holds no article for the finder either.
         const bool finder_may_follow =

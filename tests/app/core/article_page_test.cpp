@@ -12,6 +12,7 @@
 
 #include "article_error.hpp"
 #include "images/body_images.hpp"
+#include "page/cleaned_body.hpp"
 #include "page/page_charset.hpp"
 #include "page/sites.hpp"
 #include "quorvel/event_recording.hpp"
@@ -193,7 +194,7 @@ TEST_F(PageStep, VisitedFaithfulBodyIsTheStreamedBodyWithTheImagesFoundInIt) {
                 return copy_of(address);
             }};
         const Article visited = extract_article(page, "text/html", site.ccs_head, site.css_text, {},
-                                                visited_options, {}, find_images);
+                                                visited_options, find_images);
 
         EXPECT_EQ(visited.markdown, streamed.markdown);
         EXPECT_EQ(visited_titles, std::vector<std::string>{streamed.title});
@@ -204,6 +205,43 @@ TEST_F(PageStep, VisitedFaithfulBodyIsTheStreamedBodyWithTheImagesFoundInIt) {
     }
     EXPECT_EQ(pages.size(), SITES.size());
     EXPECT_TRUE(any_copy_written);
+}
+
+// The default mode's body, kept for a visit and written after it, is the body streamed through
+// the clean-up to the writer; pointed at copies, the images the visit was told of name them.
+TEST_F(PageStep, VisitedDefaultBodyIsTheStreamedBodyWithItsImagesPointed) {
+    const std::vector<SitePage> pages = site_pages();
+    bool any_image = false;
+    for (const auto& [site, path, page, base] : pages) {
+        SCOPED_TRACE(path);
+        const Article streamed = extract_article(page, "text/html", site.ccs_head, site.css_text);
+        std::vector<std::string> visited;
+        const RecordedBodyVisit find_images = [&](std::string_view,
+                                                  const quorvel::EventRecording& body) {
+            visited = cleaned_body_image_addresses(body, base);
+        };
+        const Article unpointed = extract_article(page, "text/html", site.ccs_head, site.css_text,
+                                                  {}, std::nullopt, find_images);
+        EXPECT_EQ(unpointed.markdown, streamed.markdown);
+
+        std::vector<std::string> pointed;
+        const ImagePointing to_copies{base, [&](std::string_view address) {
+                                          pointed.emplace_back(address);
+                                          return *copy_of(address);
+                                      }};
+        const Article copies = extract_article(page, "text/html", site.ccs_head, site.css_text, {},
+                                               std::nullopt, find_images, to_copies);
+        EXPECT_EQ(pointed, visited);
+        // Where the converter keeps an image (it drops some, in figures), it names the copy.
+        for (const std::string& address : visited) {
+            if (streamed.markdown.find(address) != std::string::npos) {
+                any_image = true;
+                EXPECT_NE(copies.markdown.find(*copy_of(address)), std::string::npos) << address;
+                EXPECT_EQ(copies.markdown.find(address), std::string::npos) << address;
+            }
+        }
+    }
+    EXPECT_TRUE(any_image);
 }
 
 struct FaithfulCase {

@@ -56,27 +56,32 @@ TEST(FoundArticlePage, GivesTheFaithfulWriterTheBodyWithItsLinksResolved) {
     EXPECT_EQ(article.markdown.find("首页"), std::string::npos) << article.markdown;
 }
 
-TEST(FoundArticlePage, LetsTheBodyBeRewrittenOrVisitedBeforeItIsWritten) {
-    std::string rewritten_title;
-    const Article rewritten = extract_found_article(
-        std::string(PAGE), "", BASE, std::nullopt, [&](std::string_view title, std::string body) {
-            rewritten_title = title;
-            EXPECT_NE(body.find("第三段正文"), std::string::npos);
-            return std::string("<p>换掉的正文</p>");
-        });
-    EXPECT_EQ(rewritten_title, "标题测试");
-    std::string expected;
-    quorvel::append_markdown("<p>换掉的正文</p>", expected);
-    EXPECT_EQ(rewritten.markdown, expected);
-
-    // The visit sees the body's events: its three paragraphs.
-    std::size_t paragraphs = 0;
-    extract_found_article(std::string(PAGE), "", BASE, quorvel::GfmOptions{}, {},
-                          [&](std::string_view title, const auto& body) {
-                              EXPECT_EQ(title, "标题测试");
-                              body.for_each_start("p", [&](auto) { ++paragraphs; });
-                          });
-    EXPECT_EQ(paragraphs, 3u);
+TEST(FoundArticlePage, LetsTheBodyBeVisitedAndItsImagesPointedBeforeItIsWritten) {
+    const std::string page = std::string(PAGE).replace(std::string(PAGE).find("</article>"), 0,
+                                                       "<p><img src=\"/i.png\" alt=\"图\"></p>");
+    // The visit sees the body's events, in either mode: its four paragraphs.
+    for (const std::optional<quorvel::GfmOptions>& gfm :
+         {std::optional<quorvel::GfmOptions>(), std::optional(quorvel::GfmOptions{})}) {
+        std::size_t paragraphs = 0;
+        std::string visited_title;
+        const Article article = extract_found_article(
+            page, "", BASE, gfm,
+            [&](std::string_view title, const auto& body) {
+                visited_title = title;
+                body.for_each_start("p", [&](auto) { ++paragraphs; });
+            },
+            ImagePointing{std::string(BASE), [](std::string_view address) {
+                              return "copy-of-" + std::string(address);
+                          }});
+        EXPECT_EQ(visited_title, "标题测试");
+        EXPECT_EQ(paragraphs, 4u);
+        // The default mode's body names the copy; the faithful one takes its image addresses
+        // from its options instead.
+        EXPECT_EQ(
+            article.markdown.find("copy-of-https://blog.example.org/i.png") != std::string::npos,
+            !gfm)
+            << article.markdown;
+    }
 }
 
 TEST(FoundArticlePage, FailsForAnAnswerThatIsNoPageOrHoldsNoArticle) {

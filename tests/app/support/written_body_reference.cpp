@@ -1,13 +1,35 @@
-#include "page/markup_tags.hpp"
+#include "written_body_reference.hpp"
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "character_classes.hpp"
+#include "images/body_images.hpp"
+#include "images/image_sources.hpp"
+#include "page/body_cleanup.hpp"
+#include "page/html_writer.hpp"
+#include "page/page_selection.hpp"
+#include "quorvel/html_events.hpp"
 
-namespace clip2md {
+namespace clip2md::testing_support {
 
 namespace {
+
+struct MarkupTag {
+    std::string_view name;  // as written
+    bool is_end;
+    std::size_t start;  // its "<"
+    std::size_t end;    // one past its ">"
+};
+
+struct MarkupAttribute {
+    std::string_view name;             // as written
+    std::optional<std::string> value;  // with the entities HtmlWriter writes decoded; nothing
+                                       // for an attribute written by name alone
+    std::size_t start;                 // the first byte of its name in the markup
+    std::size_t end;                   // one past its value (or its name)
+};
 
 using character_classes::is_ascii_digit;
 using character_classes::is_ascii_letter;
@@ -96,7 +118,11 @@ std::string decoded(std::string_view value) {
     return out;
 }
 
-}  // namespace
+bool tag_name_is(std::string_view name, std::string_view lower) {
+    return name.size() == lower.size() &&
+           std::equal(name.begin(), name.end(), lower.begin(),
+                      [](char c, char l) { return to_ascii_lower(c) == l; });
+}
 
 void for_each_tag(std::string_view markup, const std::function<void(const MarkupTag&)>& visit) {
     std::size_t pos = 0;
@@ -126,12 +152,6 @@ void for_each_tag(std::string_view markup, const std::function<void(const Markup
             }
         }
     }
-}
-
-bool tag_name_is(std::string_view name, std::string_view lower) {
-    return name.size() == lower.size() &&
-           std::equal(name.begin(), name.end(), lower.begin(),
-                      [](char c, char l) { return to_ascii_lower(c) == l; });
 }
 
 std::vector<MarkupAttribute> tag_attributes(std::string_view markup, const MarkupTag& tag) {
@@ -186,4 +206,133 @@ std::vector<MarkupAttribute> tag_attributes(std::string_view markup, const Marku
     return attributes;
 }
 
-}  // namespace clip2md
+// A value written as HtmlWriter writes one, in double quotes.
+void append_attribute_value(std::string& out, std::string_view value) {
+    out += '"';
+    for (const char c : value) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
+std::string clean_written_body(std::string_view markup) {
+    std::string out;
+    out.reserve(markup.size());
+    std::size_t copied = 0;  // markup before this is in out
+    const auto replace = [&](const MarkupTag& tag, std::string_view with) {
+        out.append(markup.substr(copied, tag.start - copied));
+        out.append(with);
+        copied = tag.end;
+    };
+    for_each_tag(markup, [&](const MarkupTag& tag) {
+        if (tag_name_is(tag.name, "a")) {
+            replace(tag, "");
+        } else if (tag_name_is(tag.name, "br") && !tag.is_end) {
+            replace(tag, "\n");
+        }
+    });
+    out.append(markup.substr(copied));
+    return out;
+}
+
+std::vector<WrittenImage> find_written_images(std::string_view body, std::string_view page_url) {
+    std::vector<WrittenImage> images;
+    for_each_tag(body, [&](const MarkupTag& tag) {
+        if (tag.is_end || !tag_name_is(tag.name, "img")) {
+            return;
+        }
+        const std::vector<MarkupAttribute> attributes = tag_attributes(body, tag);
+        std::vector<quorvel::HtmlAttribute> events;
+        events.reserve(attributes.size());
+        WrittenImage image{{}, tag.start, tag.start + 1 + tag.name.size(), std::nullopt, 0};
+        for (const MarkupAttribute& attribute : attributes) {
+            events.push_back({attribute.name, attribute.value});
+            if (tag_name_is(attribute.name, "src") && !image.src_start) {
+                image.src_start = attribute.start;
+                image.src_end = attribute.end;
+            }
+        }
+        if (std::optional<std::string> address = image_request_address(events, page_url)) {
+            image.address = std::move(*address);
+            images.push_back(std::move(image));
+        }
+    });
+    return images;
+}
+
+std::string with_written_image_sources(std::string_view body, std::span<const WrittenImage> images,
+                                       std::span<const std::string> sources) {
+    std::string out;
+    out.reserve(body.size());
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < images.size() && i < sources.size(); ++i) {
+        const WrittenImage& image = images[i];
+        const std::size_t from = image.src_start.value_or(image.name_end);
+        out.append(body.substr(copied, from - copied));
+        out += image.src_start ? "src=" : " src=";
+        append_attribute_value(out, sources[i]);
+        copied = image.src_start ? image.src_end : image.name_end;
+    }
+    out.append(body.substr(copied));
+    return out;
+}
+
+namespace {
+
+std::string local_copy(std::size_t index) {
+    return "local/" + std::to_string(index) + ".png";
+}
+
+}  // namespace
+
+PointedBody pointed_by_text(const std::string& page, const CssSelector& selector,
+                            std::string_view page_url) {
+    const CssSelector selectors[] = {selector};
+    const std::optional<std::string> body = select_on_page(page, selectors).front();
+    if (!body) {
+        return {};
+    }
+    const std::string cleaned = clean_written_body(*body);
+    const std::vector<WrittenImage> images = find_written_images(cleaned, page_url);
+    PointedBody pointed;
+    std::vector<std::string> sources;
+    for (const WrittenImage& image : images) {
+        pointed.images.push_back(image.address);
+        sources.push_back(local_copy(sources.size()));
+    }
+    pointed.html = with_written_image_sources(cleaned, images, sources);
+    return pointed;
+}
+
+PointedBody pointed_by_filters(const std::string& page, const CssSelector& selector,
+                               std::string_view page_url) {
+    const CssSelector selectors[] = {selector};
+    PointedBody pointed;
+    HtmlWriter writer(pointed.html);
+    ImageSources images(&writer, std::string(page_url), [&](std::string_view address) {
+        pointed.images.emplace_back(address);
+        return local_copy(pointed.images.size() - 1);
+    });
+    BodyCleanup cleanup(images);
+    select_on_page(page, selectors, ElementConsumer{0, cleanup});
+    return pointed;
+}
+
+}  // namespace clip2md::testing_support
