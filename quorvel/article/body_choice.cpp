@@ -174,13 +174,16 @@ bool clutter(const Block& block, float score) {
     const bool list = block.tag == Tag::ul || block.tag == Tag::ol;
     const double links = block.link_density();
     const std::uint32_t paragraphs = block.paragraphs;
+    // Several paragraphs with a link here and there ("see more: ...") are the article's text.
+    const bool prose = paragraphs >= 3;
     return (block.images > 1 && 2 * paragraphs < block.images && block.text.weight < 200) ||
            (!list && block.list_items > paragraphs + 100) ||
            (block.inputs > 0 && 3 * block.inputs > paragraphs) ||
            // Empty containers; an empty element of another kind is a rule or a player.
            (block.tag != Tag::other && block.text.weight == 0 && block.images == 0 &&
             block.code_blocks == 0) ||
-           (weight < 25 && links > 0.2 + (list ? 0.1 : 0.0)) || (weight >= 25 && links > 0.5);
+           (weight < 25 && links > 0.2 + (list ? 0.1 : 0.0) + (prose ? 0.2 : 0.0)) ||
+           (weight >= 25 && links > 0.5);
 }
 
 bool never_in_body(const Block& block) {

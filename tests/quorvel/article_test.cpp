@@ -346,6 +346,25 @@ TEST(ArticleFinder, TakesTheTitleOfAPageThatStatesNoneFromItsBody) {
     }
 }
 
+// A section of the article's paragraphs, each with a link to more, is text with links in it; a
+// list of links beside it is not.
+TEST(ArticleFinder, KeepsASectionOfProseThatLinksElsewhere) {
+    const std::string linked_prose =
+        "<div class='text-description'>"
+        "<p>Police said the protest began at noon. <a href='/1'>See more: the march</a></p>"
+        "<p>Students stayed inside the campus. <a href='/2'>See more: the siege</a></p>"
+        "<p>Talks may resume next week. <a href='/3'>See more: the talks so far</a></p></div>";
+    const std::string html =
+        page("", "<div class='story'>" + PROSE + linked_prose +
+                     "<div class='more'><a href='/4'>Older story about the city council</a> "
+                     "<a href='/5'>Another story about the council's budget</a></div></div>");
+    const std::optional<quorvel::FoundArticle> found = quorvel::find_article(html, "");
+    ASSERT_TRUE(found);
+    const std::string text = body_text(*found);
+    EXPECT_NE(text.find("Students stayed inside"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Older story"), std::string::npos) << text;
+}
+
 TEST(ArticleFinder, FindsNothingOnAPageWithoutText) {
     for (const char* html : {"", "<html><body></body></html>", "<div><img src='a.png'></div>",
                              "<script>var a = 'text in a script';</script>"}) {
