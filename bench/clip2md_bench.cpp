@@ -179,9 +179,11 @@ void time_extract(benchmark::State& state, const PagePhases* phases, bool gfm, b
             ? clip2md::RecordedBodyVisit([](std::string_view, const quorvel::EventRecording&) {})
             : clip2md::RecordedBodyVisit();
     for (auto _ : state) {
-        const clip2md::Article article =
-            clip2md::extract_article(phases->response.body, phases->response.content_type,
-                                     phases->ccs_head, phases->css_text, {}, conversion, visit);
+        const clip2md::Article article = clip2md::extract_article(
+            phases->response.body, {.content_type = phases->response.content_type,
+                                    .title_selector = phases->ccs_head,
+                                    .body_selector = phases->css_text,
+                                    .conversion = {.gfm = conversion, .visit_body = visit}});
         benchmark::DoNotOptimize(article.markdown.data());
     }
     count_page_bytes(state, *phases);
@@ -192,8 +194,10 @@ void time_whole(benchmark::State& state, const PagePhases* phases,
                 const std::filesystem::path* folder) {
     for (auto _ : state) {
         const auto response = clip2md::platform::http_get(phases->url, request_headers());
-        const clip2md::Article article = clip2md::extract_article(
-            response.body, response.content_type, phases->ccs_head, phases->css_text);
+        const clip2md::Article article =
+            clip2md::extract_article(response.body, {.content_type = response.content_type,
+                                                     .title_selector = phases->ccs_head,
+                                                     .body_selector = phases->css_text});
         const std::filesystem::path file =
             clip2md::save_article(*folder, article.title, article.title, article.markdown);
         benchmark::DoNotOptimize(file.c_str());

@@ -116,8 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const clip2md::Site& site : clip2md::SITES) {
         check_selection(page, text, site);
         try {
-            check_article(page, clip2md::extract_article(std::string(page), header, site.ccs_head,
-                                                         site.css_text));
+            check_article(page, clip2md::extract_article(std::string(page),
+                                                         {.content_type = header,
+                                                          .title_selector = site.ccs_head,
+                                                          .body_selector = site.css_text}));
         } catch (const clip2md::ArticleError& error) {
             if (error.failure() == clip2md::ArticleFailure::write) {
                 fuzz::report_finding("the page step reports a write failure", page,

@@ -30,19 +30,18 @@ constexpr std::size_t PASS_MEMORY_PER_PAGE_BYTE = 4;
 
 }  // namespace
 
-Article extract_article(std::string page_bytes, std::string_view content_type,
-                        std::string_view ccs_head, std::string_view css_text,
-                        std::span<const std::string_view> text_selectors,
-                        const std::optional<quorvel::GfmOptions>& gfm,
-                        const RecordedBodyVisit& visit_body,
-                        const std::optional<ImagePointing>& point_images) {
+Article extract_article(std::string page_bytes, const ArticleRequest& request) {
+    const std::string_view content_type = request.content_type;
+    const std::optional<quorvel::GfmOptions>& gfm = request.conversion.gfm;
+    const RecordedBodyVisit& visit_body = request.conversion.visit_body;
     if (!may_be_html(content_type)) {
         throw ArticleError(ArticleFailure::not_html, std::string(content_type));
     }
     const working_memory::Scope memory(gfm ? 0 : PASS_MEMORY_PER_PAGE_BYTE * page_bytes.size());
-    std::vector<CssSelector> selectors = {parse_css_selector(std::string(ccs_head) + "::text"),
-                                          parse_css_selector(css_text)};
-    for (const std::string_view selector : text_selectors) {
+    std::vector<CssSelector> selectors = {
+        parse_css_selector(std::string(request.title_selector) + "::text"),
+        parse_css_selector(request.body_selector)};
+    for (const std::string_view selector : request.text_selectors) {
         if (!selector.empty()) {
             selectors.push_back(parse_css_selector(std::string(selector) + "::text"));
         }
@@ -73,7 +72,7 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
         select_on_page(page, selectors, ElementConsumer{BODY, *body_sink});
     std::vector<std::optional<std::string>> texts;
     auto next_text = found.begin() + 2;
-    for (const std::string_view selector : text_selectors) {
+    for (const std::string_view selector : request.text_selectors) {
         texts.push_back(selector.empty() ? std::nullopt : std::move(*next_text++));
     }
     if (!found[0]) {
@@ -94,7 +93,7 @@ Article extract_article(std::string page_bytes, std::string_view content_type,
         markdown = gfm_writer->finish();
     } else {
         if (recorded_body) {
-            write_cleaned_body(*recorded_body, point_images, body_html);
+            write_cleaned_body(*recorded_body, request.conversion.point_images, body_html);
             recorded_body.reset();
         }
         // The page, read to its end, lends its buffer to the Markdown: memory that the download

@@ -28,27 +28,38 @@ struct Article {
 using RecordedBodyVisit =
     std::function<void(std::string_view title, const quorvel::EventRecording& body)>;
 
-// Decodes the page bytes (see page_charset.hpp), takes the first text of ccs_head's elements as
-// the title and filters it, takes the first element that css_text selects as the body, cleans
-// it (see body_cleanup.hpp) and converts it to Markdown. Throws ArticleError when the answer is
-// not a web page or either selector finds nothing. The bytes are taken over, and the page's text
-// is freed once the title and body are out of it. Each of text_selectors names elements whose
-// first text goes into the article's texts. The body goes, as the page is parsed, through the
-// clean-up straight to the HTML writer that the converter reads.
+// How an article's body becomes Markdown.
+struct BodyConversion {
+    // With options, the faithful writer converts the body instead of the table-driven converter.
+    std::optional<quorvel::GfmOptions> gfm = std::nullopt;
+    // Called with the body's events, kept as the page was parsed, before either converter reads
+    // them: the page is parsed once either way.
+    RecordedBodyVisit visit_body = {};
+    // Without gfm options, where the table-driven converter's body points its images instead.
+    std::optional<ImagePointing> point_images = std::nullopt;
+};
+
+// What to take out of a page, and how its body becomes Markdown.
+struct ArticleRequest {
+    std::string_view content_type;  // the answer's Content-Type header, "" when it had none
+    std::string_view title_selector;
+    std::string_view body_selector;
+    // Each names elements whose first text goes into the article's texts, in this order.
+    std::span<const std::string_view> text_selectors = {};
+    BodyConversion conversion = {};
+};
+
+// Decodes the page bytes (see page_charset.hpp), takes the first text of the title selector's
+// elements as the title and filters it, takes the first element that the body selector selects
+// as the body, cleans it (see body_cleanup.hpp) and converts it to Markdown. Throws ArticleError
+// when the answer is not a web page or either selector finds nothing. The bytes are taken over,
+// and the page's text is freed once the title and body are out of it. The body goes, as the page
+// is parsed, through the clean-up straight to the HTML writer that the converter reads.
 //
 // With gfm options the body goes, as the page is parsed, straight to the faithful Markdown
 // writer instead (no clean-up, which only the table-driven converter needs), and the Markdown
 // starts with a blank line: after the title line, its first paragraph stays a paragraph of its
 // own.
-//
-// visit_body, when given, is called with the body's events, kept as the page was parsed, before
-// either converter reads them: the page is parsed once either way. point_images, when given
-// without gfm options, points the images of the table-driven converter's body elsewhere.
-Article extract_article(std::string page_bytes, std::string_view content_type,
-                        std::string_view ccs_head, std::string_view css_text,
-                        std::span<const std::string_view> text_selectors = {},
-                        const std::optional<quorvel::GfmOptions>& gfm = std::nullopt,
-                        const RecordedBodyVisit& visit_body = {},
-                        const std::optional<ImagePointing>& point_images = std::nullopt);
+Article extract_article(std::string page_bytes, const ArticleRequest& request);
 
 }  // namespace clip2md

@@ -1,10 +1,13 @@
 #include "run/spider.hpp"
 
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -45,24 +48,6 @@ void show_image_progress(std::size_t done, std::size_t total) {
     platform::write_out(line);
 }
 
-// The faithful converter's options, or nothing for the table-driven one. Relative addresses in
-// the body are meant relative to where the page was found in the end, after any redirect. The
-// images saved beside the article, when they are, replace the addresses they were fetched from.
-std::optional<quorvel::GfmOptions> body_conversion(const SaveSettings& settings,
-                                                   const platform::HttpResponse& response,
-                                                   const std::optional<LocalImages>& images) {
-    if (!settings.gfm) {
-        return std::nullopt;
-    }
-    quorvel::GfmOptions options{.base_url = response.final_url, .image_address = {}};
-    if (images) {
-        options.image_address = [&images](std::string_view address) {
-            return images->local_reference(address);
-        };
-    }
-    return options;
-}
-
 // A path as the user would write it: one in the output folder starts with the folder as the user
 // gave it (with nothing before the name for the current folder); any other path is shown whole.
 std::string shown_path(const std::filesystem::path& path, const std::filesystem::path& folder,
@@ -88,14 +73,115 @@ bool is_success(long http_status) {
     return http_status >= 200 && http_status <= 299;
 }
 
-// The article as the selectors find it in the page, or as the finder does when they find no
-// title or no body, which is said first. The selectors' pass takes its page apart: a copy waits
-// for the finder.
-template <typename BySelectors, typename ByFinder>
-Article selected_or_found(std::string page, const BySelectors& by_selectors,
-                          const ByFinder& by_finder, const SaveSettings& settings) {
+// What a failure's message says besides the failure itself, learnt as the save goes on.
+struct SaveContext {
+    // Named in each message of a batch; empty otherwise.
+    std::string_view address;
+    // Where the article goes; messages name what failed there as the user gave it.
+    std::filesystem::path folder;
+    // The page's HTTP status explains a missing title or body (an error page has neither).
+    long http_status = 0;
+    // Judged before the page is taken apart, used only when no article is found in it.
+    bool verification_shaped = false;
+};
+
+// The page at url as the site answers it, or as the user saved it from the browser.
+platform::HttpResponse fetch_page(const std::string& url, const SaveSettings& settings) {
+    const platform::HttpHeaders head{{"User-Agent", std::string(USER_AGENT)}};
+    return settings.page_file.empty() ? platform::http_get(url, head, settings.cookie_file)
+                                      : read_saved_page(settings.page_file, url);
+}
+
+// The copies of the article's images when the settings ask for them, staged in folder.
+// Relative image addresses are meant relative to where the page was found in the end.
+std::optional<LocalImages> local_images(const SaveSettings& settings,
+                                        const std::filesystem::path& folder,
+                                        const std::string& final_url) {
+    if (!settings.images) {
+        return std::nullopt;
+    }
+    return std::optional<LocalImages>(std::in_place, folder,
+                                      ImageFetchSettings{final_url, settings.cookie_file},
+                                      show_image_progress);
+}
+
+// How the body becomes Markdown. Relative addresses in the body are meant relative to where the
+// page was found in the end, after any redirect. The images' copies, when there are, replace the
+// addresses they were fetched from: the faithful converter is told them, the table-driven one
+// reads the body pointed at them. Their folder is named after the article's file, in the output
+// folder, which is made then.
+BodyConversion body_conversion(const SaveSettings& settings, const std::string& final_url,
+                               LocalImages* images, OutputFolder& output, const std::string& url) {
+    BodyConversion conversion;
+    if (settings.gfm) {
+        conversion.gfm = quorvel::GfmOptions{.base_url = final_url, .image_address = {}};
+    }
+    if (images == nullptr) {
+        return conversion;
+    }
+    const auto assets_of = [&output, &url](std::string_view title) {
+        output.create();
+        return article_assets_name(article_file_stem(title, url));
+    };
+    if (settings.gfm) {
+        conversion.gfm->image_address = [images](std::string_view address) {
+            return images->local_reference(address);
+        };
+        conversion.visit_body = [images, assets_of](std::string_view title,
+                                                    const quorvel::EventRecording& body) {
+            images->fetch(body, assets_of(title));
+        };
+    } else {
+        conversion.visit_body = [images, assets_of, final_url](
+                                    std::string_view title, const quorvel::EventRecording& body) {
+            images->fetch(cleaned_body_image_addresses(body, final_url), assets_of(title));
+        };
+        conversion.point_images.emplace(ImagePointing{
+            final_url, [images](std::string_view address) { return images->source_for(address); }});
+    }
+    return conversion;
+}
+
+// A site's selectors: none leave the article to the finder.
+struct PageSelectors {
+    std::string_view title;
+    std::string_view body;
+    DetailSelectors details;
+};
+
+// The article in the answer, taken out by the site's selectors, or by the finder when the site
+// has none, or when they find no title or no body and the settings let the finder follow, which
+// is said first. The selectors' pass takes its page apart: a copy waits for the finder then.
+Article take_article(platform::HttpResponse response, const PageSelectors& selectors,
+                     BodyConversion conversion, const SaveSettings& settings,
+                     bool verification_shaped) {
+    const std::array<std::string_view, 2> details{selectors.details.author,
+                                                  selectors.details.published};
+    const ArticleRequest request{.content_type = response.content_type,
+                                 .title_selector = selectors.title,
+                                 .body_selector = selectors.body,
+                                 .text_selectors = settings.front_matter
+                                                       ? std::span<const std::string_view>(details)
+                                                       : std::span<const std::string_view>(),
+                                 .conversion = std::move(conversion)};
+    const auto by_finder = [&](std::string page) {
+        // An error page may well read like an article to the finder: it is not one.
+        if (!is_success(response.status)) {
+            throw ArticleError(ArticleFailure::no_body, {});
+        }
+        return extract_found_article(std::move(page), response.content_type, response.final_url,
+                                     request.conversion.gfm, request.conversion.visit_body,
+                                     request.conversion.point_images);
+    };
+    if (selectors.title.empty()) {
+        return by_finder(std::move(response.body));
+    }
+    // A verification answer or an error page holds no article for the finder either.
+    if (!settings.any_site || !is_success(response.status) || verification_shaped) {
+        return extract_article(std::move(response.body), request);
+    }
     try {
-        return by_selectors(std::string(page));
+        return extract_article(std::string(response.body), request);
     } catch (const ArticleError& error) {
         if (error.failure() != ArticleFailure::no_title &&
             error.failure() != ArticleFailure::no_body) {
@@ -103,7 +189,82 @@ Article selected_or_found(std::string page, const BySelectors& by_selectors,
         }
     }
     tell_user(settings, FINDER_FALLBACK);
-    return by_finder(std::move(page));
+    return by_finder(std::move(response.body));
+}
+
+// What the file holds: front matter when asked for, the title line, the body. The heading of
+// the faithful form shows the page's title whole, symbols and spaces too; the title line of the
+// default form has always been the title as filtered for the file's name.
+std::string file_content(const Article& article, const std::string& url,
+                         const SaveSettings& settings) {
+    const std::string preamble = settings.front_matter
+                                     ? front_matter({article.heading, url, std::time(nullptr),
+                                                     article.texts[0], article.texts[1]})
+                                     : "";
+    if (settings.gfm) {
+        return article_file_content(article.heading, article.markdown, preamble,
+                                    TitleLine::heading);
+    }
+    return article_file_content(article.title, article.markdown, preamble, TitleLine::plain);
+}
+
+// Writes content to the article's file in the output folder, made now, with the folder of the
+// images' copies beside it when there are any; returns the file.
+std::filesystem::path write_article(std::string_view content, const Article& article,
+                                    const std::string& url, OutputFolder& output,
+                                    const std::optional<LocalImages>& images) {
+    output.create();
+    const std::string stem = article_file_stem(article.title, url);
+    const std::filesystem::path file = output.path() / utf8_path(article_file_name(stem));
+    if (images) {
+        commit_article(file, content, output.path() / utf8_path(article_assets_name(stem)),
+                       images->staged());
+    } else {
+        write_file_atomically(file, content);
+    }
+    output.keep();
+    return file;
+}
+
+// Says that the article was saved (and where, in a batch), and how its images fared.
+void report_saved(const std::filesystem::path& file, const std::optional<LocalImages>& images,
+                  const std::filesystem::path& folder, const SaveSettings& settings) {
+    platform::write_out(settings.name_addresses ? article_saved_message(shown_path(
+                                                      file, folder, settings.folder_as_given))
+                                                : std::string(ARTICLE_SAVED));
+    // A count of no images says nothing the saved file does not.
+    if (images && images->saved() + images->failed() > 0) {
+        platform::write_out(
+            images_saved_message(images->saved(), images->failed(), images->first_failure()));
+    }
+}
+
+// Says in one message why the save failed; called while the failure is being handled.
+void report_failure(const SaveContext& context, const SaveSettings& settings) {
+    try {
+        throw;
+    } catch (const platform::HttpError& error) {
+        tell_user(settings,
+                  download_failed_message(error.failure(), error.what(), context.address));
+    } catch (const ArticleError& error) {
+        if (context.verification_shaped && error.failure() != ArticleFailure::write) {
+            tell_user(settings, verification_required_message(context.address));
+        } else if (!error.path().empty()) {
+            // The path the user knows, never a temporary name of ours.
+            const std::string detail =
+                shown_path(error.path(), context.folder, settings.folder_as_given) + ": " +
+                error.reason();
+            tell_user(settings, article_failed_message(error.failure(), detail, context.http_status,
+                                                       context.address));
+        } else {
+            tell_user(settings, article_failed_message(error.failure(), error.what(),
+                                                       context.http_status, context.address));
+        }
+    } catch (const std::exception& error) {
+        tell_user(settings, unexpected_failure_message(error.what(), context.address));
+    } catch (...) {
+        tell_user(settings, unexpected_failure_message({}, context.address));
+    }
 }
 
 }  // namespace
@@ -115,139 +276,40 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
         std::this_thread::sleep_for(EMPTY_ADDRESS_PAUSE);
         return false;
     }
-    // Named in each message of a batch.
-    const std::string_view address = settings.name_addresses ? std::string_view(url) : "";
-    // Where the article goes; messages name what failed there as the user gave it.
-    std::filesystem::path folder;
-    // The page's HTTP status explains a missing title or body (an error page has neither).
-    long http_status = 0;
-    // Judged before the page is taken apart, used only when no article is found in it.
-    bool verification_shaped = false;
+    SaveContext context;
+    context.address = settings.name_addresses ? std::string_view(url) : "";
     try {
-        const platform::HttpHeaders head{{"User-Agent", std::string(USER_AGENT)}};
-        platform::HttpResponse response = settings.page_file.empty()
-                                              ? platform::http_get(url, head, settings.cookie_file)
-                                              : read_saved_page(settings.page_file, url);
-        http_status = response.status;
-        verification_shaped = looks_like_verification(response.body);
+        platform::HttpResponse response = fetch_page(url, settings);
+        context.http_status = response.status;
+        context.verification_shaped = looks_like_verification(response.body);
         // Made once something is to be saved in it, and removed again should the save fail;
         // outlives the images' staging folder in it.
         OutputFolder output(settings.folder ? *settings.folder : std::filesystem::current_path());
-        folder = output.path();
+        context.folder = output.path();
         // What saves killed here left goes first, making room for this one's.
         if (!settings.markdown_to_stdout) {
-            remove_abandoned_staging(folder);
+            remove_abandoned_staging(output.path());
         }
-        std::optional<LocalImages> images;
-        RecordedBodyVisit fetch_body_images;
-        std::optional<ImagePointing> point_images;
-        if (settings.images) {
-            images.emplace(folder, ImageFetchSettings{response.final_url, settings.cookie_file},
-                           show_image_progress);
-            // Copied into the conversions below, which are called after this block has ended.
-            const auto assets_of = [&](std::string_view title) {
-                output.create();
-                return article_assets_name(article_file_stem(title, url));
-            };
-            // The faithful converter is told the local addresses (see body_conversion()); the
-            // table-driven one reads the body pointed at them.
-            if (settings.gfm) {
-                fetch_body_images = [&, assets_of](std::string_view title,
-                                                   const quorvel::EventRecording& body) {
-                    images->fetch(body, assets_of(title));
-                };
-            } else {
-                fetch_body_images = [&, assets_of](std::string_view title,
-                                                   const quorvel::EventRecording& body) {
-                    images->fetch(cleaned_body_image_addresses(body, response.final_url),
-                                  assets_of(title));
-                };
-                point_images.emplace(ImagePointing{
-                    response.final_url,
-                    [&images](std::string_view address) { return images->source_for(address); }});
-            }
-        }
-        const std::optional<quorvel::GfmOptions> conversion =
-            body_conversion(settings, response, images);
-        const std::string_view details[] = {meta.author, meta.published};
-        const auto by_selectors = [&](std::string page) {
-            return extract_article(
-                std::move(page), response.content_type, ccs_head, css_text,
-                settings.front_matter ? details : std::span<const std::string_view>{}, conversion,
-                fetch_body_images, point_images);
-        };
-        const auto by_finder = [&](std::string page) {
-            // An error page may well read like an article to the finder: it is not one.
-            if (!is_success(response.status)) {
-                throw ArticleError(ArticleFailure::no_body, {});
-            }
-            return extract_found_article(std::move(page), response.content_type, response.final_url,
-                                         conversion, fetch_body_images, point_images);
-        };
-        // A verification answer or an error page holds no article for the finder either.
-        const bool finder_may_follow =
-            settings.any_site && is_success(response.status) && !verification_shaped;
+        std::optional<LocalImages> images =
+            local_images(settings, output.path(), response.final_url);
+        BodyConversion conversion =
+            body_conversion(settings, response.final_url, images ? &*images : nullptr, output, url);
         const Article article =
-            ccs_head.empty() ? by_finder(std::move(response.body))
-            : finder_may_follow
-                ? selected_or_found(std::move(response.body), by_selectors, by_finder, settings)
-                : by_selectors(std::move(response.body));
-        const std::string preamble = settings.front_matter
-                                         ? front_matter({article.heading, url, std::time(nullptr),
-                                                         article.texts[0], article.texts[1]})
-                                         : "";
-        const TitleLine title_line = settings.gfm ? TitleLine::heading : TitleLine::plain;
-        // The heading shows the page's title whole, symbols and spaces too; the title line of the
-        // default form has always been the title as filtered for the file's name.
-        const std::string_view title_shown =
-            settings.gfm ? std::string_view(article.heading) : std::string_view(article.title);
+            take_article(std::move(response), {ccs_head, css_text, meta}, std::move(conversion),
+                         settings, context.verification_shaped);
+        const std::string content = file_content(article, url, settings);
         if (settings.markdown_to_stdout) {
-            platform::write_out(
-                article_file_content(title_shown, article.markdown, preamble, title_line));
+            platform::write_out(content);
             return true;
         }
-        output.create();
-        const std::string stem = article_file_stem(article.title, url);
-        const std::filesystem::path file = folder / utf8_path(article_file_name(stem));
-        if (images) {
-            commit_article(
-                file, article_file_content(title_shown, article.markdown, preamble, title_line),
-                folder / utf8_path(article_assets_name(stem)), images->staged());
-        } else {
-            save_article(folder, stem, title_shown, article.markdown, preamble, title_line);
-        }
-        output.keep();
-        platform::write_out(settings.name_addresses ? article_saved_message(shown_path(
-                                                          file, folder, settings.folder_as_given))
-                                                    : std::string(ARTICLE_SAVED));
-        // A count of no images says nothing the saved file does not.
-        if (images && images->saved() + images->failed() > 0) {
-            platform::write_out(
-                images_saved_message(images->saved(), images->failed(), images->first_failure()));
-        }
+        const std::filesystem::path file = write_article(content, article, url, output, images);
+        report_saved(file, images, output.path(), settings);
         if (settings.open_folder) {
-            platform::open_folder(folder);
+            platform::open_folder(output.path());
         }
         return true;
-    } catch (const platform::HttpError& error) {
-        tell_user(settings, download_failed_message(error.failure(), error.what(), address));
-    } catch (const ArticleError& error) {
-        if (verification_shaped && error.failure() != ArticleFailure::write) {
-            tell_user(settings, verification_required_message(address));
-        } else if (!error.path().empty()) {
-            // The path the user knows, never a temporary name of ours.
-            const std::string detail =
-                shown_path(error.path(), folder, settings.folder_as_given) + ": " + error.reason();
-            tell_user(settings,
-                      article_failed_message(error.failure(), detail, http_status, address));
-        } else {
-            tell_user(settings,
-                      article_failed_message(error.failure(), error.what(), http_status, address));
-        }
-    } catch (const std::exception& error) {
-        tell_user(settings, unexpected_failure_message(error.what(), address));
     } catch (...) {
-        tell_user(settings, unexpected_failure_message({}, address));
+        report_failure(context, settings);
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "article_error.hpp"
@@ -30,6 +31,14 @@ const Site& site_of(std::string_view marker) {
         throw std::logic_error("no site for " + std::string(marker));
     }
     return *site;
+}
+
+// What the program asks of an HTML page of the site.
+ArticleRequest site_request(const Site& site, BodyConversion conversion = {}) {
+    return {.content_type = "text/html",
+            .title_selector = site.ccs_head,
+            .body_selector = site.css_text,
+            .conversion = std::move(conversion)};
 }
 
 // A fixture page of one of the sites, with an address on that site for it.
@@ -68,8 +77,9 @@ TEST_F(PageStep, TurnsACsdnPageIntoTheArticleFile) {
     const std::string page = read_file(CLIP2MD_CORE_FIXTURES "/csdn_article.html");
     ASSERT_FALSE(page.empty());
 
-    const Article article =
-        extract_article(page, "text/html; charset=utf-8", csdn.ccs_head, csdn.css_text);
+    const Article article = extract_article(page, {.content_type = "text/html; charset=utf-8",
+                                                   .title_selector = csdn.ccs_head,
+                                                   .body_selector = csdn.css_text});
     const auto path = save_article(folder_, article.title, article.title, article.markdown);
 
     EXPECT_EQ(path.filename(), utf8_path("C智能指针uniqueptr详解.md"));
@@ -91,7 +101,7 @@ TEST_F(PageStep, DecodesAGbkPage) {
         "</head><body><a id=\"cb_post_title_url\"><span>\xB2\xA9\xBF\xCD\xD4\xB0 "
         "\xB1\xEA\xCC\xE2</span></a><div class=\"postBody\"><p>\xD5\xFD\xCE\xC4</p></div>"
         "</body></html>";
-    const Article article = extract_article(page, "text/html", cnblogs.ccs_head, cnblogs.css_text);
+    const Article article = extract_article(page, site_request(cnblogs));
     EXPECT_EQ(article.title, "博客园标题");
     EXPECT_EQ(article.markdown, "\n正文\n");
 }
@@ -99,7 +109,8 @@ TEST_F(PageStep, DecodesAGbkPage) {
 TEST_F(PageStep, SurvivesBytesThatAreNotUtf8) {
     const std::string page =
         "<h1 class=\"title\">T\xFF</h1><div class=\"post-content\"><p>a\xC0\xAF b</p></div>";
-    const Article article = extract_article(page, "", ".title", ".post-content");
+    const Article article = extract_article(
+        page, {.content_type = "", .title_selector = ".title", .body_selector = ".post-content"});
     EXPECT_EQ(article.title, "T");
     EXPECT_EQ(article.markdown, "\na\uFFFD\uFFFD b\n");
 }
@@ -114,7 +125,9 @@ class MissingPart : public testing::TestWithParam<MissingCase> {};
 TEST_P(MissingPart, IsReportedAsSuch) {
     const MissingCase& c = GetParam();
     try {
-        extract_article(std::string(c.page), "text/html", ".title", ".post-content");
+        extract_article(std::string(c.page), {.content_type = "text/html",
+                                              .title_selector = ".title",
+                                              .body_selector = ".post-content"});
         ADD_FAILURE() << "found an article in " << c.page;
     } catch (const ArticleError& error) {
         EXPECT_EQ(error.failure(), c.failure);
@@ -139,9 +152,8 @@ TEST_F(PageStep, FaithfulBodyIsTheBodyElementsMarkdownOnEachSitesPage) {
     for (const auto& [site, path, page, base] : pages) {
         SCOPED_TRACE(path);
         const quorvel::GfmOptions options{.base_url = base, .image_address = {}};
-        const Article plain = extract_article(page, "text/html", site.ccs_head, site.css_text);
-        const Article faithful =
-            extract_article(page, "text/html", site.ccs_head, site.css_text, {}, options);
+        const Article plain = extract_article(page, site_request(site));
+        const Article faithful = extract_article(page, site_request(site, {.gfm = options}));
         const std::optional<std::string> body =
             select_first(decode_page(page, "text/html"), site.css_text);
         ASSERT_TRUE(body);
@@ -172,7 +184,7 @@ TEST_F(PageStep, VisitedFaithfulBodyIsTheStreamedBodyWithTheImagesFoundInIt) {
         SCOPED_TRACE(path);
         const quorvel::GfmOptions streamed_options{.base_url = base, .image_address = copy_of};
         const Article streamed =
-            extract_article(page, "text/html", site.ccs_head, site.css_text, {}, streamed_options);
+            extract_article(page, site_request(site, {.gfm = streamed_options}));
 
         std::set<std::string> copied;
         std::vector<std::string> visited_titles;
@@ -193,8 +205,8 @@ TEST_F(PageStep, VisitedFaithfulBodyIsTheStreamedBodyWithTheImagesFoundInIt) {
                 }
                 return copy_of(address);
             }};
-        const Article visited = extract_article(page, "text/html", site.ccs_head, site.css_text, {},
-                                                visited_options, find_images);
+        const Article visited = extract_article(
+            page, site_request(site, {.gfm = visited_options, .visit_body = find_images}));
 
         EXPECT_EQ(visited.markdown, streamed.markdown);
         EXPECT_EQ(visited_titles, std::vector<std::string>{streamed.title});
@@ -214,14 +226,14 @@ TEST_F(PageStep, VisitedDefaultBodyIsTheStreamedBodyWithItsImagesPointed) {
     bool any_image = false;
     for (const auto& [site, path, page, base] : pages) {
         SCOPED_TRACE(path);
-        const Article streamed = extract_article(page, "text/html", site.ccs_head, site.css_text);
+        const Article streamed = extract_article(page, site_request(site));
         std::vector<std::string> visited;
         const RecordedBodyVisit find_images = [&](std::string_view,
                                                   const quorvel::EventRecording& body) {
             visited = cleaned_body_image_addresses(body, base);
         };
-        const Article unpointed = extract_article(page, "text/html", site.ccs_head, site.css_text,
-                                                  {}, std::nullopt, find_images);
+        const Article unpointed =
+            extract_article(page, site_request(site, {.visit_body = find_images}));
         EXPECT_EQ(unpointed.markdown, streamed.markdown);
 
         std::vector<std::string> pointed;
@@ -229,8 +241,8 @@ TEST_F(PageStep, VisitedDefaultBodyIsTheStreamedBodyWithItsImagesPointed) {
                                           pointed.emplace_back(address);
                                           return *copy_of(address);
                                       }};
-        const Article copies = extract_article(page, "text/html", site.ccs_head, site.css_text, {},
-                                               std::nullopt, find_images, to_copies);
+        const Article copies = extract_article(
+            page, site_request(site, {.visit_body = find_images, .point_images = to_copies}));
         EXPECT_EQ(pointed, visited);
         // Where the converter keeps an image (it drops some, in figures), it names the copy.
         for (const std::string& address : visited) {
@@ -261,8 +273,13 @@ TEST_P(FaithfulBodies, FollowThePagesAddressAndStandApartFromTheTitle) {
                              "<div class=post-content><p>second</p></div><p>after</p>";
     const std::string_view details[] = {".title", ".missing"};
     const Article article = extract_article(
-        page, "text/html", ".title", ".post-content", details,
-        quorvel::GfmOptions{.base_url = "https://h.example/a/b/c.html?q=1", .image_address = {}});
+        page,
+        {.content_type = "text/html",
+         .title_selector = ".title",
+         .body_selector = ".post-content",
+         .text_selectors = details,
+         .conversion = {.gfm = quorvel::GfmOptions{.base_url = "https://h.example/a/b/c.html?q=1",
+                                                   .image_address = {}}}});
     EXPECT_EQ(article.markdown, c.markdown);
     EXPECT_EQ(article.heading, "T");
     EXPECT_EQ(article.texts, (std::vector<std::optional<std::string>>{"T", std::nullopt}));
@@ -285,8 +302,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(MissingPart, IsReportedAsSuchInTheFaithfulModeToo) {
     const MissingCase& c = GetParam();
     try {
-        extract_article(std::string(c.page), "text/html", ".title", ".post-content", {},
-                        quorvel::GfmOptions{});
+        extract_article(std::string(c.page), {.content_type = "text/html",
+                                              .title_selector = ".title",
+                                              .body_selector = ".post-content",
+                                              .conversion = {.gfm = quorvel::GfmOptions{}}});
         ADD_FAILURE() << "found an article in " << c.page;
     } catch (const ArticleError& error) {
         EXPECT_EQ(error.failure(), c.failure);

@@ -131,8 +131,11 @@ TEST(FinderOnSitePages, TakesTheTitleAndTheBodyTheSitesSelectorsTake) {
         const std::string page = read_file(entry.path());
         const quorvel::GfmOptions gfm{.base_url = address, .image_address = {}};
         const std::array<std::string_view, 2> stated{site->author, site->published};
-        const Article by_selectors =
-            extract_article(page, "text/html", site->ccs_head, site->css_text, stated, gfm);
+        const Article by_selectors = extract_article(page, {.content_type = "text/html",
+                                                            .title_selector = site->ccs_head,
+                                                            .body_selector = site->css_text,
+                                                            .text_selectors = stated,
+                                                            .conversion = {.gfm = gfm}});
         Article by_finder;
         try {
             by_finder = extract_found_article(page, "text/html", address, gfm);
