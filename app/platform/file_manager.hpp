@@ -2,11 +2,22 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace clip2md::platform {
 
-// Starts the file manager on dir and does not wait for it. Returns false (after a warning on
-// standard error) when it could not be started; that is never fatal to the caller.
-bool open_folder(const std::filesystem::path& dir);
+// Why the file manager did not start; the caller words the warning for the user.
+struct FolderOpenFailure {
+    bool program_missing = false;  // the program is not there at all
+    std::string program;           // the file manager program, as a warning names it
+    std::string folder;            // the folder (UTF-8), as a warning names it
+    // The system's error code, when it gives one.
+    std::optional<unsigned long> system_error;
+};
+
+// Starts the file manager on dir and does not wait for it. Says why when it could not be
+// started, which is never fatal to the caller.
+std::optional<FolderOpenFailure> open_folder(const std::filesystem::path& dir);
 
 }  // namespace clip2md::platform

@@ -194,4 +194,16 @@ std::string images_saved_message(std::size_t saved, std::size_t failed,
     return line;
 }
 
+std::string folder_not_opened_message(const platform::FolderOpenFailure& failure) {
+    if (failure.program_missing) {
+        return "找不到文件管理器程序 " + failure.program + "，无法打开文件夹 " + failure.folder +
+               "\n";
+    }
+    if (failure.system_error) {
+        return "无法启动文件管理器 " + failure.program + "（错误 " +
+               std::to_string(*failure.system_error) + "），文件夹 " + failure.folder + " 未打开\n";
+    }
+    return "无法启动文件管理器程序 " + failure.program + "，文件夹 " + failure.folder + " 未打开\n";
+}
+
 }  // namespace clip2md

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "article_error.hpp"
+#include "platform/file_manager.hpp"
 #include "platform/http.hpp"
 
 namespace clip2md {
@@ -67,5 +68,8 @@ std::string image_progress_message(std::size_t done, std::size_t total);
 // failure's cause (see article_images.hpp).
 std::string images_saved_message(std::size_t saved, std::size_t failed,
                                  std::string_view first_failure);
+
+// The warning, for standard error, that the folder of a saved article is not shown.
+std::string folder_not_opened_message(const platform::FolderOpenFailure& failure);
 
 }  // namespace clip2md

@@ -239,6 +239,14 @@ void report_saved(const std::filesystem::path& file, const std::optional<LocalIm
     }
 }
 
+// Opens the folder in the file manager; a file manager that does not start is worth a warning,
+// never a failure of the save.
+void show_folder(const std::filesystem::path& folder) {
+    if (const std::optional<platform::FolderOpenFailure> failure = platform::open_folder(folder)) {
+        platform::write_err(folder_not_opened_message(*failure));
+    }
+}
+
 // Says in one message why the save failed; called while the failure is being handled.
 void report_failure(const SaveContext& context, const SaveSettings& settings) {
     try {
@@ -305,7 +313,7 @@ bool spider_csdn(const std::string& url, std::string_view ccs_head, std::string_
         const std::filesystem::path file = write_article(content, article, url, output, images);
         report_saved(file, images, output.path(), settings);
         if (settings.open_folder) {
-            platform::open_folder(output.path());
+            show_folder(output.path());
         }
         return true;
     } catch (...) {

@@ -4,7 +4,7 @@
 namespace clip2md::platform {
 
 // xdg-open hands the folder to whichever file manager the desktop has chosen.
-bool open_folder(const std::filesystem::path& dir) {
+std::optional<FolderOpenFailure> open_folder(const std::filesystem::path& dir) {
     return posix::open_folder_with("xdg-open", dir);
 }
 

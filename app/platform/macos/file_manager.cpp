@@ -4,7 +4,7 @@
 namespace clip2md::platform {
 
 // open shows a folder in the Finder.
-bool open_folder(const std::filesystem::path& dir) {
+std::optional<FolderOpenFailure> open_folder(const std::filesystem::path& dir) {
     return posix::open_folder_with("open", dir);
 }
 

@@ -2,12 +2,16 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "platform/file_manager.hpp"
 
 namespace clip2md::platform::posix {
 
 // Starts program (found on PATH) with dir as its only argument, not waiting for it and leaving
-// no zombie. When it cannot be started, warns on standard error and returns false.
-bool open_folder_with(const std::string& program, const std::filesystem::path& dir);
+// no zombie. Says why when it cannot be started.
+std::optional<FolderOpenFailure> open_folder_with(const std::string& program,
+                                                  const std::filesystem::path& dir);
 
 }  // namespace clip2md::platform::posix

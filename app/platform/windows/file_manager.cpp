@@ -3,9 +3,9 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
-#include "platform/console.hpp"
 #include "platform/windows/command_line.hpp"
 #include "platform/windows/utf16.hpp"
 
@@ -27,7 +27,7 @@ std::wstring explorer_path() {
 
 }  // namespace
 
-bool open_folder(const std::filesystem::path& dir) {
+std::optional<FolderOpenFailure> open_folder(const std::filesystem::path& dir) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(dir, error);
     const std::wstring program = explorer_path();
@@ -38,14 +38,15 @@ bool open_folder(const std::filesystem::path& dir) {
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process)) {
-        write_err("无法启动文件管理器 explorer（错误 " + std::to_string(GetLastError()) +
-                  "），文件夹 " + windows::wide_to_utf8(dir.native()) + " 未打开\n");
-        return false;
+        return FolderOpenFailure{.program_missing = false,
+                                 .program = "explorer",
+                                 .folder = windows::wide_to_utf8(dir.native()),
+                                 .system_error = GetLastError()};
     }
     // Explorer runs on by itself; nothing here waits for it or keeps hold of it.
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace clip2md::platform

@@ -119,5 +119,21 @@ TEST(ImageCauses, ShowAServersTypeShortAndWithoutControlCharacters) {
     EXPECT_EQ(image_status_cause(403), "服务器没有给出图片（HTTP 403）");
 }
 
+// The warnings that the folder is not shown, as the program has always worded them: a missing
+// file manager, one that would not start, and Explorer with Windows' error code.
+TEST(FolderNotOpenedMessages, NameTheProgramAndTheFolder) {
+    const std::pair<platform::FolderOpenFailure, std::string> cases[] = {
+        {{.program_missing = true, .program = "xdg-open", .folder = "文章", .system_error = {}},
+         "找不到文件管理器程序 xdg-open，无法打开文件夹 文章\n"},
+        {{.program_missing = false, .program = "open", .folder = "/a b", .system_error = {}},
+         "无法启动文件管理器程序 open，文件夹 /a b 未打开\n"},
+        {{.program_missing = false, .program = "explorer", .folder = "C:\\文章", .system_error = 5},
+         "无法启动文件管理器 explorer（错误 5），文件夹 C:\\文章 未打开\n"},
+    };
+    for (const auto& [failure, expected] : cases) {
+        EXPECT_EQ(folder_not_opened_message(failure), expected);
+    }
+}
+
 }  // namespace
 }  // namespace clip2md

@@ -74,7 +74,7 @@ TEST_F(OpenFolderTest, StartsXdgOpenOnTheFolderWithoutWaitingOrZombies) {
     const std::filesystem::path folder = scratch_.path() / "文章 $HOME `id` 'x\";*";
     std::filesystem::create_directory(folder);
 
-    EXPECT_TRUE(open_folder(folder));
+    EXPECT_FALSE(open_folder(folder).has_value());
 
     const auto record = wait_for_record();
     ASSERT_TRUE(record) << "xdg-open was not started";
@@ -90,28 +90,49 @@ TEST_F(OpenFolderTest, GivesTheFolderAsAnAbsolutePath) {
     install_xdg_open(recording_script());
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(scratch_.path());
-    const bool started = open_folder("-n");  // would read as an option if passed as it is
+    // "-n" would read as an option if passed as it is.
+    const std::optional<FolderOpenFailure> failure = open_folder("-n");
     std::filesystem::current_path(previous);
 
-    EXPECT_TRUE(started);
+    EXPECT_FALSE(failure.has_value());
     const auto record = wait_for_record();
     ASSERT_TRUE(record) << "xdg-open was not started";
     EXPECT_THAT(*record,
                 ::testing::ElementsAre(::testing::_, "1", (scratch_.path() / "-n").string()));
 }
 
-TEST_F(OpenFolderTest, WarnsWhenThereIsNoXdgOpen) {
-    const ScopedEnv path("PATH", (scratch_.path() / "bin").string());
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(open_folder(scratch_.path()));
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("xdg-open"));
-}
-
-TEST_F(OpenFolderTest, WarnsWhenXdgOpenCannotBeExecuted) {
-    install_xdg_open("neither a script with an interpreter line nor a program\n");
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(open_folder(scratch_.path()));
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("xdg-open"));
+// A file manager that does not start is reported to the caller, which words the warning: the
+// platform layer itself prints nothing.
+TEST_F(OpenFolderTest, SaysWhyXdgOpenDidNotStartAndPrintsNothing) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> script;  // none: no xdg-open, nor the system's, on PATH
+        bool program_missing;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, true},
+        {"not executable", "neither a script with an interpreter line nor a program\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(scratch_.path() / "bin");
+        std::optional<ScopedEnv> bare_path;
+        if (c.script) {
+            install_xdg_open(*c.script);
+        } else {
+            bare_path.emplace("PATH", (scratch_.path() / "bin").string());
+        }
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        const std::optional<FolderOpenFailure> failure = open_folder(scratch_.path());
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->program_missing, c.program_missing);
+        EXPECT_EQ(failure->program, "xdg-open");
+        EXPECT_EQ(failure->folder, scratch_.path().string());
+        EXPECT_FALSE(failure->system_error.has_value());
+    }
 }
 
 }  // namespace
