@@ -1,12 +1,15 @@
 #include "page/article_page.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <quorvel/quorvel.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "article_error.hpp"
+#include "character_classes.hpp"
 #include "page/body_cleanup.hpp"
 #include "page/css_selector.hpp"
 #include "page/html_writer.hpp"
@@ -28,6 +31,11 @@ constexpr std::size_t BODY = 1;
 // make resident more than it ever touches.
 constexpr std::size_t PASS_MEMORY_PER_PAGE_BYTE = 4;
 
+// White space only, which names nobody: a byline's element that the page's script fills in.
+bool is_blank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), character_classes::is_html_space);
+}
+
 }  // namespace
 
 Article extract_article(std::string page_bytes, const ArticleRequest& request) {
@@ -41,9 +49,27 @@ Article extract_article(std::string page_bytes, const ArticleRequest& request) {
     std::vector<CssSelector> selectors = {
         parse_css_selector(std::string(request.title_selector) + "::text"),
         parse_css_selector(request.body_selector)};
-    for (const std::string_view selector : request.text_selectors) {
-        if (!selector.empty()) {
+    // How many selectors each text selector's list asked for, one after the other.
+    std::vector<std::size_t> alternatives;
+    for (const std::string_view list : request.text_selectors) {
+        alternatives.push_back(0);
+        if (list.empty()) {
+            continue;
+        }
+        for (const std::string_view selector : split_selector_list(list)) {
             selectors.push_back(parse_css_selector(std::string(selector) + "::text"));
+            ++alternatives.back();
+        }
+    }
+    // The faithful body goes under a heading of the title: where the body holds the title's
+    // element and the byline, as WeChat's does, they are said already and left out of it. The
+    // table-driven body keeps all it has always kept.
+    std::vector<std::size_t> repeated;
+    if (gfm) {
+        repeated.push_back(0);
+        if (!request.byline.empty()) {
+            repeated.push_back(selectors.size());
+            selectors.push_back(parse_css_selector(std::string(request.byline) + "::text"));
         }
     }
     std::string page = decode_page(std::move(page_bytes), content_type);
@@ -69,11 +95,16 @@ Article extract_article(std::string page_bytes, const ArticleRequest& request) {
         body_sink = &cleanup.emplace(html_writer.emplace(body_html));
     }
     std::vector<std::optional<std::string>> found =
-        select_on_page(page, selectors, ElementConsumer{BODY, *body_sink});
+        select_on_page(page, selectors, ElementConsumer{BODY, *body_sink, repeated});
     std::vector<std::optional<std::string>> texts;
     auto next_text = found.begin() + 2;
-    for (const std::string_view selector : request.text_selectors) {
-        texts.push_back(selector.empty() ? std::nullopt : std::move(*next_text++));
+    for (const std::size_t count : alternatives) {
+        std::optional<std::string>& text = texts.emplace_back();
+        for (std::size_t i = 0; i < count; ++i, ++next_text) {
+            if (!text && *next_text && !is_blank(**next_text)) {
+                text = std::move(*next_text);
+            }
+        }
     }
     if (!found[0]) {
         throw ArticleError(ArticleFailure::no_title, std::string());

@@ -19,7 +19,7 @@ struct Article {
     std::string title;     // filtered down to the characters that may name the file
     std::string markdown;  // the converted body
     // The first text of each of the text selectors asked for, in their order; nothing where a
-    // selector is empty or selects nothing.
+    // selector is empty or selects only blank text or nothing.
     std::vector<std::optional<std::string>> texts;
 };
 
@@ -44,8 +44,12 @@ struct ArticleRequest {
     std::string_view content_type;  // the answer's Content-Type header, "" when it had none
     std::string_view title_selector;
     std::string_view body_selector;
-    // Each names elements whose first text goes into the article's texts, in this order.
+    // Each is a list of selectors in order of preference (see split_selector_list()): the first
+    // text of the elements that the first of them to select a text that is not blank selects
+    // goes into the article's texts, in this order.
     std::span<const std::string_view> text_selectors = {};
+    // The line naming the author and the time, where the body holds it; empty for none.
+    std::string_view byline = {};
     BodyConversion conversion = {};
 };
 
@@ -59,7 +63,9 @@ struct ArticleRequest {
 // With gfm options the body goes, as the page is parsed, straight to the faithful Markdown
 // writer instead (no clean-up, which only the table-driven converter needs), and the Markdown
 // starts with a blank line: after the title line, its first paragraph stays a paragraph of its
-// own.
+// own. Written under the title as a heading, it leaves out what it would repeat: the element the
+// title is taken from, and the first element that the byline selector selects, where the body
+// holds them.
 Article extract_article(std::string page_bytes, const ArticleRequest& request);
 
 }  // namespace clip2md

@@ -1,5 +1,7 @@
 #include "page/css_selector.hpp"
 
+#include <algorithm>
+
 #include "character_classes.hpp"
 
 namespace clip2md {
@@ -7,6 +9,7 @@ namespace clip2md {
 namespace {
 
 constexpr std::string_view TEXT_PSEUDO_ELEMENT = "::text";
+constexpr std::string_view NEGATION = ":not(";
 
 bool is_name_start(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-' ||
@@ -61,10 +64,28 @@ class Parser {
     }
 
   private:
-    // An optional type selector (any element without one) followed by class and id conditions.
+    // An optional type selector (any element without one) followed by class, id and negated
+    // conditions.
     CompoundSelector compound(Combinator combinator) {
         CompoundSelector step;
         step.combinator = combinator;
+        conditions(step);
+        while (selector_.substr(pos_).starts_with(NEGATION)) {
+            pos_ += NEGATION.size();
+            skip_spaces();
+            CompoundSelector& negated = step.negations.emplace_back();
+            conditions(negated);
+            skip_spaces();
+            if (pos_ == selector_.size() || selector_[pos_] != ')') {
+                fail("expected \")\"");
+            }
+            ++pos_;
+        }
+        return step;
+    }
+
+    // The type, classes and ids of a compound; at least one of them.
+    void conditions(CompoundSelector& step) {
         if (pos_ < selector_.size() && is_name_start(selector_[pos_])) {
             const std::size_t start = pos_;
             const std::string_view type = name();
@@ -87,7 +108,6 @@ class Parser {
         if (step.type.empty() && step.classes.empty() && step.ids.empty()) {
             fail("expected a type, class or id");
         }
-        return step;
     }
 
     // A name is a run of letters, digits, "_", "-" and non-ASCII characters not starting with a
@@ -127,6 +147,25 @@ class Parser {
 
 CssSelector parse_css_selector(std::string_view selector) {
     return Parser(selector).parse();
+}
+
+std::vector<std::string_view> split_selector_list(std::string_view list) {
+    std::vector<std::string_view> selectors;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        std::string_view item = list.substr(start, comma - start);
+        while (!item.empty() && character_classes::is_html_space(item.front())) {
+            item.remove_prefix(1);
+        }
+        while (!item.empty() && character_classes::is_html_space(item.back())) {
+            item.remove_suffix(1);
+        }
+        selectors.push_back(item);
+        if (comma == list.size()) {
+            return selectors;
+        }
+        start = comma + 1;
+    }
 }
 
 }  // namespace clip2md

@@ -25,6 +25,9 @@ struct CompoundSelector {
     std::string type;                                // lower case; empty for any element
     std::vector<std::string> classes;                // each a whole token of the class attribute
     std::vector<std::string> ids;                    // each equal to the id attribute
+    // ":not(...)": elements that one of these matches are not matched. Each is a compound
+    // without a combinator or a negation of its own.
+    std::vector<CompoundSelector> negations;
 };
 
 struct CssSelector {
@@ -33,9 +36,13 @@ struct CssSelector {
 };
 
 // Understood: type selectors (ASCII names, matched in lower case as the HTML parser stores them),
-// ".class", "#id", compounds of these such as "div.a#b", the child combinator ">" and the
-// descendant combinator (white space), and a trailing "::text". Anything else throws
-// CssSelectorError naming the selector and the offset.
+// ".class", "#id", ":not(...)" of a compound of these, compounds of these such as "div.a#b",
+// the child combinator ">" and the descendant combinator (white space), and a trailing "::text".
+// Anything else throws CssSelectorError naming the selector and the offset.
 CssSelector parse_css_selector(std::string_view selector);
+
+// The selectors of a list such as "#a, .b > p", in their order, white space around each left
+// out; a list without a comma is its one selector. Each is still to be parsed.
+std::vector<std::string_view> split_selector_list(std::string_view list);
 
 }  // namespace clip2md

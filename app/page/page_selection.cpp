@@ -18,7 +18,7 @@ std::vector<std::optional<std::string>> select_on_page(
     // can have in it but for escapes.
     SelectorAnswers answers(selectors, utf8_html.size(), [&] { parser.stop(); });
     if (consumer) {
-        answers.send_element_events(consumer->selector, consumer->sink, false);
+        answers.send_element_events(consumer->selector, consumer->sink, false, consumer->left_out);
     }
     parser.parse(utf8_html, answers);
     return answers.take();

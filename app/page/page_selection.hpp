@@ -16,6 +16,9 @@ namespace clip2md {
 struct ElementConsumer {
     std::size_t selector;  // an index into the selectors; not one ending in "::text"
     quorvel::HtmlEventSink& sink;
+    // Selectors whose element inside it, while the selector has no answer yet, is kept from
+    // the sink with all inside it: what the page repeats there of an answer given apart.
+    std::span<const std::size_t> left_out = {};
 };
 
 // For each selector, in order, the first node in document order that it selects: for a selector

@@ -1,5 +1,6 @@
 #include "page/selector_answers.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace clip2md {
@@ -14,9 +15,10 @@ SelectorAnswers::SelectorAnswers(std::span<const CssSelector> selectors, std::si
       unanswered_(selectors.size()) {}
 
 void SelectorAnswers::send_element_events(std::size_t index, quorvel::HtmlEventSink& consumer,
-                                          bool write_html) {
+                                          bool write_html, std::span<const std::size_t> left_out) {
     answers_.at(index).consumer = &consumer;
     answers_.at(index).write_html = write_html;
+    answers_.at(index).left_out.assign(left_out.begin(), left_out.end());
 }
 
 template <typename Event>
@@ -31,7 +33,7 @@ void SelectorAnswers::to_writing_answers(Event&& event) {
         if (answer.writer) {
             event(*answer.writer);
         }
-        if (answer.consumer != nullptr) {
+        if (answer.consumer != nullptr && answer.leaving_out == 0) {
             event(*answer.consumer);
         }
     }
@@ -47,9 +49,19 @@ void SelectorAnswers::start_element(std::string_view name,
         if (answer.state == Answer::State::searching && !selectors_[i].selects_text &&
             matching_.innermost_matches(i)) {
             start_writing(answer);
+        } else if (answer.state == Answer::State::writing && answer.leaving_out == 0 &&
+                   is_left_out(answer)) {
+            answer.leaving_out = depth_;
         }
     }
     to_writing_answers([&](quorvel::HtmlEventSink& sink) { sink.start_element(name, attributes); });
+}
+
+// Whether the innermost element, inside answer's, is one to keep from its consumer.
+bool SelectorAnswers::is_left_out(const Answer& answer) const {
+    return std::any_of(answer.left_out.begin(), answer.left_out.end(), [&](std::size_t i) {
+        return answers_[i].state != Answer::State::done && matching_.innermost_matches(i);
+    });
 }
 
 void SelectorAnswers::start_writing(Answer& answer) {
@@ -67,6 +79,9 @@ void SelectorAnswers::end_element(std::string_view name) {
     settle_text();
     to_writing_answers([&](quorvel::HtmlEventSink& sink) { sink.end_element(name); });
     for (Answer& answer : answers_) {
+        if (answer.leaving_out == depth_) {
+            answer.leaving_out = 0;
+        }
         if (answer.state == Answer::State::writing && answer.depth == depth_) {
             answer.state = Answer::State::done;
             answer.writer.reset();

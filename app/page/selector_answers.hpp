@@ -35,7 +35,10 @@ class SelectorAnswers final : public quorvel::HtmlEventSink {
     // The events of the element that selectors[index] selects, from its start to its end, go to
     // consumer too (a Markdown writer, say); with write_html false they go there instead of the
     // HTML writer, and the answer, once found, is empty.
-    void send_element_events(std::size_t index, quorvel::HtmlEventSink& consumer, bool write_html);
+    // Elements that one of left_out's selectors selects (its "::text" aside) while that selector
+    // has no answer yet, and everything inside them, inside the element are kept from consumer.
+    void send_element_events(std::size_t index, quorvel::HtmlEventSink& consumer, bool write_html,
+                             std::span<const std::size_t> left_out = {});
 
     void start_element(std::string_view name,
                        std::span<const quorvel::HtmlAttribute> attributes) override;
@@ -58,12 +61,15 @@ class SelectorAnswers final : public quorvel::HtmlEventSink {
         std::optional<HtmlWriter> writer;
         quorvel::HtmlEventSink* consumer = nullptr;
         bool write_html = true;
+        std::vector<std::size_t> left_out;  // see send_element_events()
+        std::size_t leaving_out = 0;        // the depth of the element kept from the consumer, or 0
     };
 
     // Calls event(sink) for each sink of each answer being written.
     template <typename Event>
     void to_writing_answers(Event&& event);
     void start_writing(Answer& answer);
+    bool is_left_out(const Answer& answer) const;
     void answer_done();
     void settle_text();
 

@@ -62,7 +62,9 @@ bool compound_matches(const CompoundSelector& compound, const ElementFacts& elem
         }
     }
     return std::all_of(compound.classes.begin(), compound.classes.end(),
-                       [&](const std::string& c) { return has_class_token(element.classes, c); });
+                       [&](const std::string& c) { return has_class_token(element.classes, c); }) &&
+           std::none_of(compound.negations.begin(), compound.negations.end(),
+                        [&](const CompoundSelector& n) { return compound_matches(n, element); });
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ bool handle_clipboard_text(std::string_view text, const SaveSettings& settings) 
         return false;
     }
     return spider_csdn(extract_address(text, site->marker), site->ccs_head, site->css_text,
-                       settings, {site->author, site->published});
+                       settings, {site->author, site->published, site->byline});
 }
 
 bool handle_argument(std::string_view text, const SaveSettings& settings) {
@@ -67,7 +67,7 @@ bool handle_argument(std::string_view text, const SaveSettings& settings) {
         // clipboard text.
         const Site& site = *find_site(address);
         all_saved = spider_csdn(address, site.ccs_head, site.css_text, settings,
-                                {site.author, site.published}) &&
+                                {site.author, site.published, site.byline}) &&
                     all_saved;
     }
     return all_saved;

@@ -163,6 +163,7 @@ Article take_article(platform::HttpResponse response, const PageSelectors& selec
                                  .text_selectors = settings.front_matter
                                                        ? std::span<const std::string_view>(details)
                                                        : std::span<const std::string_view>(),
+                                 .byline = selectors.details.byline,
                                  .conversion = std::move(conversion)};
     const auto by_finder = [&](std::string page) {
         // An error page may well read like an article to the finder: it is not one.

@@ -9,11 +9,12 @@
 
 namespace clip2md {
 
-// Where a page names its author and its time of publication (see sites.hpp); read only for
-// front matter.
+// Where a page names its author and its time of publication (see sites.hpp), read only for
+// front matter; and its byline, left out of the faithful body (see article_page.hpp).
 struct DetailSelectors {
     std::string_view author;
     std::string_view published;
+    std::string_view byline;
 };
 
 // Downloads the page at url (or reads the settings' saved page as url's page, see

@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 ArticleFailure::no_body}));
 
 // The faithful converter is handed the same answer's events in the pass over the page: its
-// result is what it writes from the body element's HTML, which the page selection gives anyway.
+// result is what it writes from the body element's HTML, which the page selection gives anyway,
+// without the title's element where the body holds it (WeChat's does).
 TEST_F(PageStep, FaithfulBodyIsTheBodyElementsMarkdownOnEachSitesPage) {
     const std::vector<SitePage> pages = site_pages();
     for (const auto& [site, path, page, base] : pages) {
@@ -154,15 +155,86 @@ TEST_F(PageStep, FaithfulBodyIsTheBodyElementsMarkdownOnEachSitesPage) {
         const quorvel::GfmOptions options{.base_url = base, .image_address = {}};
         const Article plain = extract_article(page, site_request(site));
         const Article faithful = extract_article(page, site_request(site, {.gfm = options}));
-        const std::optional<std::string> body =
-            select_first(decode_page(page, "text/html"), site.css_text);
-        ASSERT_TRUE(body);
+        const std::string decoded = decode_page(page, "text/html");
+        std::optional<std::string> body = select_first(decoded, site.css_text);
+        const std::optional<std::string> title_element = select_first(decoded, site.ccs_head);
+        ASSERT_TRUE(body && title_element);
+        if (const std::size_t at = body->find(*title_element); at != std::string::npos) {
+            body->erase(at, title_element->size());
+        }
         EXPECT_EQ(faithful.markdown, "\n\n" + quorvel::to_gfm(*body, options));
         EXPECT_EQ(faithful.heading, plain.heading);
         EXPECT_EQ(faithful.title, plain.title);
     }
     EXPECT_EQ(pages.size(), SITES.size());
 }
+
+struct BylineCase {
+    std::string_view name;
+    std::string byline;  // what WeChat's #meta_content holds
+    std::optional<std::string_view> author;
+};
+
+class WeChatBylines : public testing::TestWithParam<BylineCase> {};
+
+// The author is the byline's author element, or its bare span on older pages, never the "原创"
+// badge that opens the byline of an original article; under the faithful converter the title
+// and the byline, which the body area holds, are the heading's and the front matter's alone.
+TEST_P(WeChatBylines, GiveTheAuthorAndStayOutOfTheFaithfulBody) {
+    const BylineCase& c = GetParam();
+    const Site& site = site_of("weixin.qq.com/");
+    const std::string page =
+        "<div class=rich_media_area_primary><h1 class=rich_media_title>\n  标题\n</h1>"
+        "<div id=meta_content class=rich_media_meta_list>" +
+        c.byline + "</div><div id=js_content><p>正文</p></div></div>";
+    const std::string_view details[] = {site.author, site.published};
+    ArticleRequest request = site_request(site);
+    request.text_selectors = details;
+    request.byline = site.byline;
+    const Article plain = extract_article(page, request);
+    ASSERT_EQ(plain.texts.size(), 2U);
+    EXPECT_EQ(plain.texts[0], c.author);
+    // The default body keeps all it has always kept, the title too.
+    EXPECT_EQ(plain.markdown, extract_article(page, site_request(site)).markdown);
+    EXPECT_NE(plain.markdown.find("标题"), std::string::npos) << plain.markdown;
+
+    request.conversion.gfm = quorvel::GfmOptions{};
+    const Article faithful = extract_article(page, request);
+    EXPECT_EQ(faithful.markdown, "\n\n正文\n");
+    EXPECT_EQ(faithful.texts, plain.texts);
+    EXPECT_EQ(faithful.heading, "\n  标题\n");
+}
+
+const std::string BADGE =
+    "<span id=copyright_logo class='rich_media_meta rich_media_meta_text'>原创</span>";
+const std::string ACCOUNT =
+    "<span id=profileBt class='rich_media_meta rich_media_meta_nickname'><a id=js_name>公众号</a>"
+    "</span><em id=publish_time class='rich_media_meta rich_media_meta_text'>2021-02-19</em>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WeChatBylines,
+    testing::Values(
+        BylineCase{"AuthorElement",
+                   BADGE +
+                       "<span class='rich_media_meta rich_media_meta_text'>\n  <span "
+                       "id=js_author_name>王芳</span>\n</span>" +
+                       ACCOUNT,
+                   "王芳"},
+        BylineCase{
+            "BareSpanAfterTheBadge",
+            BADGE + "<span class='rich_media_meta rich_media_meta_text'>小明</span>" + ACCOUNT,
+            "小明"},
+        BylineCase{"BareSpanWithoutBadge",
+                   "<span class='rich_media_meta rich_media_meta_text'>小明</span>" + ACCOUNT,
+                   "小明"},
+        BylineCase{"BlankAuthorElement",
+                   BADGE +
+                       "<span class='rich_media_meta rich_media_meta_text'><span "
+                       "id=js_author_name> </span></span>" +
+                       ACCOUNT,
+                   std::nullopt},
+        BylineCase{"BadgeAndAccountOnly", BADGE + ACCOUNT, std::nullopt}),
+    [](const testing::TestParamInfo<BylineCase>& info) { return std::string(info.param.name); });
 
 // An address as the image copies in the next test name it: https and http images only, as
 // those are the ones fetched.
@@ -297,7 +369,25 @@ INSTANTIATE_TEST_SUITE_P(
         FaithfulCase{"<pre><code class=\"language-cpp\">a &lt; b\n</code></pre><p>x<br>y</p>",
                      "\n\n```cpp\na < b\n```\n\nx\\\ny\n"},
         // A body with nothing to write leaves the title line alone in the file.
-        FaithfulCase{"<script>x()</script>", "\n"}));
+        FaithfulCase{"<script>x()</script>", "\n"},
+        // The title came from before the body: an element of its selector inside is the body's.
+        FaithfulCase{"<h2 class=title>part</h2><p>x</p>", "\n\n## part\n\nx\n"}));
+
+// A body that holds the title's element leaves it out under the faithful converter, and keeps
+// the rest, another element of the title's selector after it too.
+TEST(RepeatedTitle, IsLeftOutOfTheFaithfulBodyOnly) {
+    const std::string page =
+        "<div class=post-content><h1 class=title>标题</h1><p>x</p><h2 class=title>y</h2></div>";
+    const ArticleRequest request{
+        .content_type = "text/html", .title_selector = ".title", .body_selector = ".post-content"};
+    const Article plain = extract_article(page, request);
+    ArticleRequest faithful_request = request;
+    faithful_request.conversion.gfm = quorvel::GfmOptions{};
+    const Article faithful = extract_article(page, faithful_request);
+    EXPECT_EQ(faithful.heading, "标题");
+    EXPECT_EQ(faithful.markdown, "\n\nx\n\n## y\n");
+    EXPECT_NE(plain.markdown.find("标题"), std::string::npos) << plain.markdown;
+}
 
 TEST_P(MissingPart, IsReportedAsSuchInTheFaithfulModeToo) {
     const MissingCase& c = GetParam();

@@ -129,7 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"h1::text", "<h1><span>inner</span></h1><h1>second</h1>", "second"},
         SelectionCase{"h1::text", "<h1>a &amp; b&nbsp;c</h1>", "a & b\u00A0c"},
         SelectionCase{"h1::text", "<h1><span>inner</span></h1>", std::nullopt},
-        SelectionCase{"h2", "<h1>x</h1>", std::nullopt}));
+        SelectionCase{"h2", "<h1>x</h1>", std::nullopt},
+        // ":not()" leaves out what its compound matches, and nothing else.
+        SelectionCase{"span:not(#logo)::text", "<span id=logo>原创</span><span>小明</span>",
+                      "小明"},
+        SelectionCase{"p:not(#x)", "<p>1</p>", "<p>1</p>"},
+        SelectionCase{"p:not(.a):not( .b )", "<p class=a>1</p><p class='b c'>2</p><p class=c>3</p>",
+                      "<p class=\"c\">3</p>"},
+        SelectionCase{"p:not(p.x.y)", "<p class='x y'>1</p><p class=x>2</p>",
+                      "<p class=\"x\">2</p>"},
+        SelectionCase{"div > p:not(#a)", "<div><p id=a>1</p></div><p>2</p>", std::nullopt}));
 
 class RejectedSelector : public testing::TestWithParam<std::string_view> {};
 
@@ -150,7 +159,9 @@ INSTANTIATE_TEST_SUITE_P(Syntax, RejectedSelector,
                          testing::Values("", " ", "*", "*.a", "a[href]", "a[href=\"x\"]", "a:hover",
                                          "li:first-child", "a::before", "::text", "a::text::text",
                                          "a, b", "a + b", "a ~ b", "> a", "a >", "a > > b", ".",
-                                         "#", ".1a", "a..b", "#a#", "a\\:b", "a.'b'"));
+                                         "#", ".1a", "a..b", "#a#", "a\\:b", "a.'b'", ":not(a)",
+                                         "a:not(b", "a:not()", "a:not(b c)", "a:not(b > c)",
+                                         "a:not(b:not(c))", "a:not(b)c"));
 
 TEST(RejectedSelector, IsAlsoRejectedByAPageQuery) {
     EXPECT_THROW(select_first("<p>x</p>", "p:first-child"), CssSelectorError);

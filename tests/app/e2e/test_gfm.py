@@ -4,6 +4,7 @@ that a CommonMark reader reads as one; the file's name, its front matter and the
 messages are what they are without the option."""
 
 import urllib.parse
+from pathlib import Path
 
 import yaml
 
@@ -11,7 +12,7 @@ from clip2md_run import FAILED
 from commonmark_reader import as_html
 from e2e_case import E2ETestCase
 from site_articles import (BBSMAX_FILE, CNBLOGS_FILE, CNBLOGS_PATH, CSDN_FILE, CSDN_PATH, SITES,
-                           WECHAT_FILE, ZHIHU_FILE, ZHIHU_PATH)
+                           WECHAT_FILE, WECHAT_PATH, ZHIHU_FILE, ZHIHU_PATH)
 from small_pages import bbsmax_body, bbsmax_title, page
 
 # A table's separator row: a cell of dashes for each column, alignment colons allowed.
@@ -52,6 +53,13 @@ FAITHFUL_PARTS = [
      [],
      ["<pre", "code-snippet"]),
 ]
+
+
+# A WeChat original article: the "原创" badge opens the byline, the author has an element of
+# their own inside it, and the body area holds the title and the byline above the text.
+WECHAT_ORIGINAL_PAGE = Path(__file__).parent / "fixtures" / "wechat_original_article.html"
+WECHAT_ORIGINAL_PATH = "mp.weixin.qq.com/s/Rq4TcW8nLb2VfK6xJm0pZa.html"
+WECHAT_ORIGINAL_FILE = "Shell脚本里的三个坑.md"
 
 
 def title_line(markdown):
@@ -175,3 +183,30 @@ class GfmTest(E2ETestCase):
         self.assertIn("```cpp\n", self.read_saved(run.workdir, CSDN_FILE))
         self.assertIn("```rust\n", self.read_saved(run.workdir, ZHIHU_FILE))
         self.assertEndsCleanly(run, saved_articles=0)
+
+    def test_a_wechat_body_holding_the_title_and_byline_says_them_once(self):
+        # (page, file, author, the whole faithful file after its front matter)
+        cases = [
+            (WECHAT_ORIGINAL_PATH, WECHAT_ORIGINAL_FILE, "王芳",
+             "# Shell 脚本里的三个坑\n\n写了十年脚本，下面三个错误还是最常见。\n\n## 变量不加引号\n\n"
+             "文件名里有空格时，`rm $f` 会删错文件。\n"),
+            (WECHAT_PATH, WECHAT_FILE, "小明", None),
+        ]
+        self.world.publish(WECHAT_ORIGINAL_PATH, WECHAT_ORIGINAL_PAGE.read_bytes())
+        run = self.new_run(arguments=["--gfm", "--front-matter"]
+                           + [self.world.http_url(path) for path, _, _, _ in cases])
+        result = run.run_to_end()
+        self.assertEqual((result.returncode, result.stdout),
+                         (0, self.saved_lines(*[name for _, name, _, _ in cases])), result.stderr)
+        for _, name, author, whole in cases:
+            with self.subTest(file=name):
+                matter, rest = self.read_saved(run.workdir, name)[len("---\n"):].split("---\n", 1)
+                self.assertEqual(yaml.safe_load(matter)["author"], author)
+                heading = HEADINGS.get(name, "")
+                if whole is not None:
+                    self.assertEqual(rest, whole)
+                else:
+                    self.assertTrue(rest.startswith(heading + "\n"), rest)
+                    self.assertEqual(rest.count(heading[2:-1]), 1, rest)
+                    for byline_part in ("小明", "编程日常", "2020-08-09"):
+                        self.assertNotIn(byline_part, rest)

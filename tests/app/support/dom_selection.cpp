@@ -56,6 +56,18 @@ std::string serialise(xmlDoc* doc, xmlNode* node) {
                        static_cast<std::size_t>(xmlBufferLength(buffer.get())));
 }
 
+// The conditions of a compound joined by "and", its type tested with self::.
+std::string conditions_to_xpath(const CompoundSelector& compound) {
+    std::string conditions = compound.type.empty() ? "true()" : "self::" + compound.type;
+    for (const std::string& name : compound.classes) {
+        conditions += " and contains(concat(' ', normalize-space(@class), ' '), ' " + name + " ')";
+    }
+    for (const std::string& id : compound.ids) {
+        conditions += " and @id='" + id + "'";
+    }
+    return conditions;
+}
+
 std::string compound_to_xpath(const CompoundSelector& compound) {
     std::string step = compound.type.empty() ? "*" : compound.type;
     for (const std::string& name : compound.classes) {
@@ -63,6 +75,9 @@ std::string compound_to_xpath(const CompoundSelector& compound) {
     }
     for (const std::string& id : compound.ids) {
         step += "[@id='" + id + "']";
+    }
+    for (const CompoundSelector& negated : compound.negations) {
+        step += "[not(" + conditions_to_xpath(negated) + ")]";
     }
     return step;
 }
