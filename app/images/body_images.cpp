@@ -46,8 +46,9 @@ bool is_http_address(std::string_view address) {
 }  // namespace
 
 std::optional<std::string> image_request_address(std::span<const quorvel::HtmlAttribute> attributes,
-                                                 std::string_view page_url) {
-    const std::string_view source = quorvel::gfm::image_source(attributes);
+                                                 std::string_view page_url,
+                                                 const quorvel::gfm::PictureSources& pictures) {
+    const std::string_view source = pictures.image(attributes);
     if (source.empty()) {
         return std::nullopt;
     }

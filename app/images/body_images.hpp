@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <quorvel/image_addresses.hpp>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,8 +14,11 @@ namespace clip2md {
 // The address an <img> with these attributes is fetched from (its src, or a lazy-loading
 // attribute where the src is missing, inline data or a placeholder: the rule the faithful writer
 // follows) resolved against page_url, or nothing when it names no http or https address.
+// Given the pictures around it, the source of the innermost names the image in place of a
+// placeholder, as the faithful writer reads it.
 std::optional<std::string> image_request_address(std::span<const quorvel::HtmlAttribute> attributes,
-                                                 std::string_view page_url);
+                                                 std::string_view page_url,
+                                                 const quorvel::gfm::PictureSources& pictures = {});
 
 // The address with what a request line cannot hold percent-encoded (white space, control
 // characters, non-ASCII bytes, quotes, angle brackets and the like; "%" stays, so an encoded

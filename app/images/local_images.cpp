@@ -1,5 +1,7 @@
 #include "images/local_images.hpp"
 
+#include <optional>
+#include <quorvel/image_addresses.hpp>
 #include <system_error>
 #include <unordered_set>
 #include <utility>
@@ -10,19 +12,52 @@
 
 namespace clip2md {
 
+namespace {
+
+// The addresses of a body's images in order, each read with the <picture> around it, as the
+// faithful writer reads them.
+class PictureAwareImages final : public quorvel::HtmlEventSink {
+  public:
+    explicit PictureAwareImages(std::string_view page_url) : page_url_(page_url) {}
+
+    void start_element(std::string_view name,
+                       std::span<const quorvel::HtmlAttribute> attributes) override {
+        if (name == "picture") {
+            pictures_.start_picture();
+        } else if (name == "source") {
+            pictures_.source(attributes);
+        } else if (name == "img") {
+            if (std::optional<std::string> address =
+                    image_request_address(attributes, page_url_, pictures_)) {
+                addresses.push_back(std::move(*address));
+            }
+        }
+    }
+    void end_element(std::string_view name) override {
+        if (name == "picture") {
+            pictures_.end_picture();
+        }
+    }
+    void text(std::string_view /*content*/, quorvel::TextKind /*kind*/) override {}
+    void comment(std::string_view /*content*/) override {}
+
+    std::vector<std::string> addresses;
+
+  private:
+    std::string_view page_url_;
+    quorvel::gfm::PictureSources pictures_;
+};
+
+}  // namespace
+
 LocalImages::LocalImages(std::filesystem::path folder, ImageFetchSettings settings,
                          ImageProgress progress)
     : folder_(std::move(folder)), settings_(std::move(settings)), progress_(std::move(progress)) {}
 
 void LocalImages::fetch(const quorvel::EventRecording& body, std::string_view assets_name) {
-    std::vector<std::string> addresses;
-    body.for_each_start("img", [&](std::span<const quorvel::HtmlAttribute> attributes) {
-        if (std::optional<std::string> address =
-                image_request_address(attributes, settings_.referer)) {
-            addresses.push_back(std::move(*address));
-        }
-    });
-    fetch(addresses, assets_name);
+    PictureAwareImages images(settings_.referer);
+    body.replay(images);
+    fetch(images.addresses, assets_name);
 }
 
 void LocalImages::fetch(std::span<const std::string> images, std::string_view assets_name) {

@@ -34,7 +34,7 @@ class LocalImages {
     void fetch(std::span<const std::string> images, std::string_view assets_name);
 
     // The same for a body recorded as the page was parsed: its images are those of its <img>
-    // start events, by the rule of image_request_address().
+    // start events, by the rule of image_request_address(), each with the <picture> around it.
     void fetch(const quorvel::EventRecording& body, std::string_view assets_name);
 
     // Where the body is to point the image fetched from address: at its copy when it was

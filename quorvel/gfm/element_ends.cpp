@@ -51,8 +51,7 @@ void GfmWriter::State::end_list_frame(std::uint32_t) {
 }
 
 void GfmWriter::State::end_picture(std::uint32_t) {
-    --pictures;
-    picture_source.clear();
+    pictures.end_picture();
 }
 
 void GfmWriter::State::end_table_foot(std::uint32_t) {

@@ -67,21 +67,12 @@ void GfmWriter::State::start_thematic_break(const ElementStart&, std::uint32_t&)
 }
 
 void GfmWriter::State::start_picture(const ElementStart&, std::uint32_t& flags) {
-    ++pictures;
-    picture_source.clear();
+    pictures.start_picture();
     flags |= ENDS_PICTURE;
 }
 
 void GfmWriter::State::start_picture_source(const ElementStart& element, std::uint32_t&) {
-    if (pictures == 0 || !picture_source.empty()) {
-        return;
-    }
-    for (const std::string_view set : {"data-srcset", "srcset"}) {
-        picture_source = largest_candidate(attribute(element.attributes, set).value_or(""));
-        if (!picture_source.empty()) {
-            return;
-        }
-    }
+    pictures.source(element.attributes);
 }
 
 void GfmWriter::State::start_delimited_span(const ElementStart& element, std::uint32_t& flags) {

@@ -10,9 +10,7 @@ namespace quorvel {
 using namespace gfm;
 
 void GfmWriter::State::start_image(const ElementStart& element, std::uint32_t&) {
-    const ImageChoice choice = choose_image_source(element.attributes);
-    const std::string_view source =
-        choice.placeholder && !picture_source.empty() ? picture_source : choice.address;
+    const std::string_view source = pictures.image(element.attributes);
     // Only an image that has a place is asked for its address (which may download it).
     if (source.empty() || !ensure_segment()) {
         return;

@@ -15,6 +15,7 @@
 #include "frame_stack.hpp"
 #include "markdown_renderer.hpp"
 #include "quorvel/gfm.hpp"
+#include "quorvel/image_addresses.hpp"
 
 namespace quorvel::gfm {
 
@@ -84,8 +85,7 @@ struct GfmWriter::State : gfm::MarkdownRenderer {
     } last_code_line;
 
     // The <picture> elements open, and the image the first <source> of the innermost names.
-    std::size_t pictures = 0;
-    std::string picture_source;
+    gfm::PictureSources pictures;
 
     // Formulas.
     bool in_math = false;

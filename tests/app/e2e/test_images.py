@@ -260,12 +260,16 @@ class ImagesTest(E2ETestCase):
         article = self.world.http_url("www.bbsmax.com/A/images-7.html")
         saved = self.image(seed=40, referer=article)
         missing = self.image(seed=41, status=404)
+        # A picture's image is its source's largest candidate where its <img> has a placeholder.
+        small, large = self.image(seed=44), self.image(seed=43)
         self.publish_article(
             "images-7",
             f'<img src="{html.escape(saved)}" alt="一">',
             f'<img src="data:image/gif;base64,R0lGOD" data-src="{html.escape(saved)}">',
             '<img data-original="../../image?seed=42" alt="三">',
-            f'<img src="{html.escape(missing)}" alt="四">')
+            f'<img src="{html.escape(missing)}" alt="四">',
+            f'<picture><source srcset="{html.escape(small)} 480w, {html.escape(large)} 960w">'
+            '<img src="data:image/gif;base64,R0lGOD" alt="五"></picture>')
         texts = {}
         for options in (["--gfm"], ["--gfm", "--images"]):
             run = self.new_run(arguments=options + [article])
@@ -277,10 +281,10 @@ class ImagesTest(E2ETestCase):
         destination = re.compile(r"!\[[^\]]*\]\(([^)\s]+)\)")
         remote = destination.findall(remote_text)
         local = destination.findall(local_text)
-        self.assertEqual(remote, [saved, saved, self.image(seed=42), missing])
+        self.assertEqual(remote, [saved, saved, self.image(seed=42), missing, large])
         images = self.saved_images(run.workdir)
-        self.assertEqual(len(images), 2)
-        for source, seed in zip(local[:3], (40, 40, 42)):
+        self.assertEqual(len(images), 3)
+        for source, seed in zip(local[:3] + local[4:], (40, 40, 42, 43)):
             self.assertLocal(source, images, image_bytes(seed))
         self.assertEqual(local[3], missing)
         # Nothing but the images' destinations differs from the save without images.

@@ -3,6 +3,7 @@
 // finds the same images and the same addresses as the writer.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,26 @@ namespace quorvel::gfm {
 // inline data or a placeholder; `src` itself when nothing else names anything; empty when the
 // image names no address.
 std::string_view image_source(std::span<const HtmlAttribute> attributes);
+
+// The <picture> elements around the images of a document read in order: where an <img> names
+// only a placeholder (or nothing), the image is the largest candidate of the first <source> of
+// the innermost open picture that names one (data-srcset, else srcset).
+class PictureSources {
+  public:
+    // The start and end of <picture>, and the start of <source> (outside a picture, as in
+    // <video>, it names no image).
+    void start_picture();
+    void end_picture();
+    void source(std::span<const HtmlAttribute> attributes);
+
+    // The address of the <img> with these attributes here: image_source(), or the picture's
+    // source in place of a placeholder.
+    std::string_view image(std::span<const HtmlAttribute> attributes) const;
+
+  private:
+    std::size_t open_ = 0;
+    std::string source_;  // of the innermost open picture; empty when none named one yet
+};
 
 // `reference` resolved against `base` as a browser does; unchanged when `base` is empty or
 // `reference` already names its scheme.
