@@ -50,7 +50,7 @@ std::optional<std::string> file_text(const std::filesystem::path& file) {
 // libcurl would skip is named in a warning.
 struct CheckedCookieFile {
     std::string path;
-    std::string usage_error;
+    clip2md::UsageError usage_error;
 };
 
 CheckedCookieFile checked_cookie_file(const std::string& name) {
@@ -58,7 +58,7 @@ CheckedCookieFile checked_cookie_file(const std::string& name) {
     const std::filesystem::path file = std::filesystem::absolute(clip2md::utf8_path(name), error);
     const std::optional<std::string> content = error ? std::nullopt : file_text(file);
     if (!content) {
-        return {{}, "cannot read the cookie file " + name};
+        return {{}, {"cannot read the cookie file " + name, "无法读取 Cookie 文件 " + name}};
     }
     const clip2md::CookieFileCheck check = clip2md::check_cookie_file(*content);
     for (const std::size_t line : check.unreadable_lines) {
@@ -67,7 +67,9 @@ CheckedCookieFile checked_cookie_file(const std::string& name) {
                                      " is not a cookie in Netscape format; it is skipped\n");
     }
     if (check.cookies == 0) {
-        return {{}, "the cookie file " + name + " holds no cookie in Netscape format"};
+        return {{},
+                {"the cookie file " + name + " holds no cookie in Netscape format",
+                 "Cookie 文件 " + name + " 中没有 Netscape 格式的 Cookie"}};
     }
     const std::u8string utf8 = file.u8string();
     return {std::string(utf8.begin(), utf8.end()), {}};
@@ -87,7 +89,9 @@ clip2md::ParsedCommandLine config_options(const clip2md::ConfigLocation& locatio
     }
     const std::optional<std::string> content = file_text(file);
     if (!content) {
-        return {{}, "cannot read the config file " + location.file};
+        return {
+            {},
+            {"cannot read the config file " + location.file, "无法读取配置文件 " + location.file}};
     }
     return clip2md::parse_config(*content, location.file, home);
 }
@@ -97,16 +101,20 @@ clip2md::ParsedCommandLine config_options(const clip2md::ConfigLocation& locatio
 int main(int argc, char** argv) {
     using namespace clip2md;
     const std::vector<std::string> arguments = platform::utf8_arguments(argc, argv);
+    const VariableLookup variable = platform::environment_variable;
+    // The help and the usage errors speak the user's language.
+    const Language language = user_language(variable, platform::system_language_is_chinese());
+    const auto usage_error = [language](const UsageError& error) {
+        platform::write_err(usage_error_text(error, language));
+        return USAGE_ERROR;
+    };
     const ParsedCommandLine command_line = parse_command_line(arguments);
     if (!command_line.usage_error.empty()) {
-        platform::write_err(usage_error_text(command_line.usage_error));
-        return USAGE_ERROR;
+        return usage_error(command_line.usage_error);
     }
-    const VariableLookup variable = platform::environment_variable;
     const ConfigLocation config = config_location(platform::config_convention(), variable);
     if (command_line.options.help) {
-        platform::write_out(
-            help_text(user_language(variable, platform::system_language_is_chinese()), config));
+        platform::write_out(help_text(language, config));
         return 0;
     }
     if (command_line.options.version) {
@@ -118,14 +126,13 @@ int main(int argc, char** argv) {
         const ParsedCommandLine from_file =
             config_options(config, home_folder(platform::config_convention(), variable));
         if (!from_file.usage_error.empty()) {
-            platform::write_err(usage_error_text(from_file.usage_error));
-            return USAGE_ERROR;
+            return usage_error(from_file.usage_error);
         }
         options = with_config(std::move(options), from_file.options);
         // The file's images and the command line's --stdout, say.
-        if (const std::string conflict = conflicting_options(options); !conflict.empty()) {
-            platform::write_err(usage_error_text(conflict + " (with the config file's options)"));
-            return USAGE_ERROR;
+        if (const UsageError conflict = conflicting_options(options); !conflict.empty()) {
+            return usage_error({conflict.english + " (with the config file's options)",
+                                conflict.chinese + "（与配置文件中的选项一起）"});
         }
     }
 
@@ -143,8 +150,7 @@ int main(int argc, char** argv) {
     if (options.cookies) {
         CheckedCookieFile cookie_file = checked_cookie_file(*options.cookies);
         if (!cookie_file.usage_error.empty()) {
-            platform::write_err(usage_error_text(cookie_file.usage_error));
-            return USAGE_ERROR;
+            return usage_error(cookie_file.usage_error);
         }
         settings.cookie_file = std::move(cookie_file.path);
     }

@@ -188,27 +188,25 @@ std::string names_of(const OptionRow& row) {
 }
 
 // Sets the row's field from one argument; the value, when the row takes one, comes inline or
-// from the next argument. Returns the usage error, or nothing.
-std::string apply(const OptionRow& row, std::string_view spelled,
-                  std::optional<std::string> inline_value,
-                  std::span<const std::string>::iterator& next,
-                  std::span<const std::string>::iterator end, Options& options) {
+// from the next argument. Returns the usage error, or none.
+UsageError apply(const OptionRow& row, std::string_view spelled,
+                 std::optional<std::string> inline_value,
+                 std::span<const std::string>::iterator& next,
+                 std::span<const std::string>::iterator end, Options& options) {
+    const std::string name(spelled);
     if (const auto* flag = std::get_if<bool Options::*>(&row.field)) {
         if (inline_value) {
-            return "option " + std::string(spelled) + " takes no value";
+            return {"option " + name + " takes no value", "选项 " + name + " 不带值"};
         }
         options.*(*flag) = true;
         return {};
     }
-    if (!inline_value) {
-        if (next == end) {
-            return "option " + std::string(spelled) + " needs a value " +
-                   std::string(row.value_name);
-        }
+    if (!inline_value && next != end) {
         inline_value = *next++;
     }
-    if (inline_value->empty()) {
-        return "option " + std::string(spelled) + " needs a value " + std::string(row.value_name);
+    if (!inline_value || inline_value->empty()) {
+        const std::string value(row.value_name);
+        return {"option " + name + " needs a value " + value, "选项 " + name + " 需要值 " + value};
     }
     options.*std::get<std::optional<std::string> Options::*>(row.field) = std::move(*inline_value);
     return {};
@@ -242,18 +240,20 @@ const OptionRow* find_option(std::string_view long_name) {
     return row == OPTION_ROWS.end() ? nullptr : &*row;
 }
 
-std::string conflicting_options(const Options& options) {
+UsageError conflicting_options(const Options& options) {
     if (options.help || options.version) {
         return {};
     }
     if (options.page && options.addresses.size() != 1) {
-        return "option --page needs exactly one ADDRESS, the saved page's address";
+        return {"option --page needs exactly one ADDRESS, the saved page's address",
+                "选项 --page 需要恰好一个网址，即所保存网页的网址"};
     }
     if (options.to_stdout && options.addresses.empty()) {
-        return "option --stdout needs an ADDRESS";
+        return {"option --stdout needs an ADDRESS", "选项 --stdout 需要网址"};
     }
     if (options.to_stdout && options.images) {
-        return "option --stdout cannot be used with --images";
+        return {"option --stdout cannot be used with --images",
+                "选项 --stdout 不能与 --images 同用"};
     }
     return {};
 }
@@ -311,7 +311,8 @@ ParsedCommandLine parse_command_line(std::span<const std::string> arguments) {
             }
         }
         if (row == nullptr) {
-            parsed.usage_error = "unknown option " + std::string(spelled);
+            parsed.usage_error = {"unknown option " + std::string(spelled),
+                                  "未知选项 " + std::string(spelled)};
             return parsed;
         }
         parsed.usage_error =
@@ -349,13 +350,13 @@ std::string version_text() {
     return "clip2md " CLIP2MD_VERSION "\n";
 }
 
-std::string usage_error_text(std::string_view error) {
-    std::string text = "clip2md: ";
-    text += error;
-    text += "\n";
-    text += USAGE_LINE;
-    text += "Try 'clip2md --help' for more information.\n";
-    return text;
+std::string usage_error_text(const UsageError& error, Language language) {
+    if (language == Language::chinese) {
+        return "clip2md：" + error.chinese + "\n" + std::string(USAGE_LINE_ZH) +
+               "运行“clip2md --help”查看更多信息。\n";
+    }
+    return "clip2md: " + error.english + "\n" + std::string(USAGE_LINE) +
+           "Try 'clip2md --help' for more information.\n";
 }
 
 }  // namespace clip2md

@@ -11,6 +11,21 @@
 
 namespace clip2md {
 
+// The language of --help and of the usage errors.
+enum class Language { english, chinese };
+
+// What is wrong with a command line (or the config file, or the cookie file it names), said in
+// either language; empty when nothing is.
+struct UsageError {
+    std::string english;
+    std::string chinese;
+
+    bool empty() const { return english.empty(); }
+    const std::string& in(Language language) const {
+        return language == Language::chinese ? chinese : english;
+    }
+};
+
 struct Options {
     std::optional<std::string> output_dir;  // UTF-8, as given
     std::optional<std::string> cookies;     // UTF-8, as given
@@ -45,8 +60,8 @@ extern const std::vector<OptionRow> OPTION_ROWS;
 // The row of the option with this long name, or nullptr.
 const OptionRow* find_option(std::string_view long_name);
 
-// The usage error of options that cannot go together (see parse_command_line()), or "".
-std::string conflicting_options(const Options& options);
+// The usage error of options that cannot go together (see parse_command_line()), or none.
+UsageError conflicting_options(const Options& options);
 
 // Whether the option may stand in the config file: not those that ask for something other than
 // saving articles (help, version) nor the one that turns the file off.
@@ -57,12 +72,9 @@ bool may_stand_in_config(const OptionRow& row);
 // together may conflict where neither did alone (see conflicting_options()).
 Options with_config(Options command_line, const Options& config);
 
-// The language of --help and of the usage errors' pointer to it.
-enum class Language { english, chinese };
-
 struct ParsedCommandLine {
     Options options;
-    std::string usage_error;  // empty when the command line is good
+    UsageError usage_error;  // empty when the command line is good
 };
 
 // Reads the arguments after the program name (UTF-8). A value goes in the next argument or
@@ -86,7 +98,7 @@ std::string help_text(Language language = Language::english, const ConfigLocatio
 // The --version line.
 std::string version_text();
 
-// Standard error's text for a command line that cannot be run.
-std::string usage_error_text(std::string_view error);
+// Standard error's text for a command line that cannot be run, in the language of --help.
+std::string usage_error_text(const UsageError& error, Language language = Language::english);
 
 }  // namespace clip2md

@@ -2,6 +2,8 @@
 
 #include <variant>
 
+#include "message_language.hpp"
+
 namespace clip2md {
 
 namespace {
@@ -35,20 +37,21 @@ std::string expanded(std::string_view value, const std::optional<std::string>& h
 }
 
 // Sets the option of one line, or returns what is wrong with it.
-std::string apply_line(std::string_view line, const std::optional<std::string>& home,
-                       Options& options) {
+UsageError apply_line(std::string_view line, const std::optional<std::string>& home,
+                      Options& options) {
     const std::size_t equals = line.find('=');
-    const std::string_view name = trimmed(line.substr(0, equals));
+    const std::string name(trimmed(line.substr(0, equals)));
     const OptionRow* row = find_option(name);
     if (row == nullptr) {
-        return "unknown option " + std::string(name);
+        return {"unknown option " + name, "未知选项 " + name};
     }
     if (!may_stand_in_config(*row)) {
-        return "option " + std::string(name) + " cannot be set in the config file";
+        return {"option " + name + " cannot be set in the config file",
+                "选项 " + name + " 不能写在配置文件中"};
     }
     if (const auto* flag = std::get_if<bool Options::*>(&row->field)) {
         if (equals != std::string_view::npos) {
-            return "option " + std::string(name) + " takes no value";
+            return {"option " + name + " takes no value", "选项 " + name + " 不带值"};
         }
         options.*(*flag) = true;
         return {};
@@ -56,8 +59,8 @@ std::string apply_line(std::string_view line, const std::optional<std::string>& 
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view() : trimmed(line.substr(equals + 1));
     if (value.empty()) {
-        return "option " + std::string(name) + " needs a value: " + std::string(name) + " = " +
-               std::string(row->value_name);
+        const std::string form = name + " = " + std::string(row->value_name);
+        return {"option " + name + " needs a value: " + form, "选项 " + name + " 需要值：" + form};
     }
     options.*std::get<std::optional<std::string> Options::*>(row->field) = expanded(value, home);
     return {};
@@ -66,12 +69,8 @@ std::string apply_line(std::string_view line, const std::optional<std::string>& 
 }  // namespace
 
 Language user_language(const VariableLookup& variable, bool system_says_chinese) {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const std::optional<std::string> value = variable(name); value && !value->empty()) {
-            return value->starts_with("zh") ? Language::chinese : Language::english;
-        }
-    }
-    return system_says_chinese ? Language::chinese : Language::english;
+    return message_language::is_chinese(variable, system_says_chinese) ? Language::chinese
+                                                                       : Language::english;
 }
 
 std::optional<std::string> home_folder(ConfigConvention convention,
@@ -122,10 +121,12 @@ ParsedCommandLine parse_config(std::string_view content, std::string_view file,
         if (line.empty() || line.starts_with('#')) {
             continue;
         }
-        const std::string error = apply_line(line, home, parsed.options);
+        const UsageError error = apply_line(line, home, parsed.options);
         if (!error.empty()) {
-            parsed.usage_error = "config file " + std::string(file) + ", line " +
-                                 std::to_string(number) + ": " + error;
+            const std::string line_number = std::to_string(number);
+            parsed.usage_error = {
+                "config file " + std::string(file) + ", line " + line_number + ": " + error.english,
+                "配置文件 " + std::string(file) + " 第 " + line_number + " 行：" + error.chinese};
             return parsed;
         }
     }

@@ -22,9 +22,7 @@ ConfigLocation config_location(ConfigConvention convention, const VariableLookup
 // The user's home folder (UTF-8) by which "~" is expanded: HOME, or USERPROFILE on Windows.
 std::optional<std::string> home_folder(ConfigConvention convention, const VariableLookup& variable);
 
-// The language of the help: Chinese when the first of LC_ALL, LC_MESSAGES and LANG that is set
-// (and not empty) starts with "zh", as a POSIX program's messages follow it; when none is set,
-// Chinese when the system's own setting says so.
+// The language of the help and the usage errors (see message_language.hpp).
 Language user_language(const VariableLookup& variable, bool system_says_chinese);
 
 // Reads the text of a config file named file (as messages name it): one option a line, by its

@@ -33,4 +33,8 @@ std::size_t regular_file_size(std::FILE* file);
 // with a message on standard error and exit status 1.
 std::optional<std::string_view> map_rest_of_file(std::FILE* file);
 
+// Whether the system's own setting asks for messages in Chinese: the display language on
+// Windows; elsewhere the locale variables are the whole setting.
+bool system_language_is_chinese();
+
 }  // namespace quorvel_cli

@@ -64,4 +64,8 @@ std::optional<std::string_view> map_rest_of_file(std::FILE* file) {
     return std::string_view(static_cast<const char*>(mapped) + skipped, length - skipped);
 }
 
+bool system_language_is_chinese() {
+    return false;
+}
+
 }  // namespace quorvel_cli

@@ -87,4 +87,8 @@ std::optional<std::string_view> map_rest_of_file(std::FILE*) {
     return std::nullopt;
 }
 
+bool system_language_is_chinese() {
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE;
+}
+
 }  // namespace quorvel_cli

@@ -2,8 +2,10 @@
 // nothing else does; failures go to standard error with a non-zero exit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -154,6 +156,72 @@ TEST_F(FilterProcess, RefusesAMistakenCommandLineSayingWhy) {
     const ProcessResult accepted =
         run({"http base", {"--gfm", "--base", "http://x.org"}, "<a href=\"b\">b</a>"});
     EXPECT_EQ(accepted.exit_code, 0) << accepted.standard_error;
+}
+
+// Sets an environment variable for the processes started while it lives, then puts back what
+// was there.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        set(value);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+    ~ScopedVariable() { set(old_ ? old_->c_str() : nullptr); }
+
+  private:
+    void set(const char* value) const {
+#ifdef _WIN32
+        // An empty value removes the variable.
+        _putenv_s(name_, value == nullptr ? "" : value);
+#else
+        if (value == nullptr) {
+            unsetenv(name_);
+        } else {
+            setenv(name_, value, 1);
+        }
+#endif
+    }
+
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Where the locale asks for Chinese (the first locale variable set decides), a refused command
+// line says why in Chinese and points at the help.
+TEST_F(FilterProcess, RefusesAMistakenCommandLineInTheUsersLanguage) {
+    const std::string file = write("article.html", ARTICLE).string();
+    const std::vector<std::pair<Invocation, std::string_view>> cases{
+        {{"an unknown option", {"--bogus"}, ARTICLE}, "未知选项 --bogus"},
+        {{"--base without its address", {"--gfm", "--base"}, ARTICLE}, "选项 --base 需要网址"},
+        {{"two files", {file, file}, ""}, "最多只能给一个文件"},
+        {{"--base without --gfm", {"--base", "https://x.org/"}, ARTICLE},
+         "--base 需要 --gfm：默认的转换按网页原样写出链接和图片"},
+        {{"a relative base", {"--gfm", "--base", "/a"}, ARTICLE},
+         "--base /a 不是 http 或 https 的绝对网址（如 https://example.org/blog/）"},
+    };
+    {
+        const ScopedVariable all("LC_ALL", "zh_CN.UTF-8");
+        for (const auto& [invocation, reason] : cases) {
+            SCOPED_TRACE(invocation.label);
+            const ProcessResult result = run(invocation);
+            EXPECT_EQ(result.exit_code, 2);
+            EXPECT_EQ(result.standard_output, "");
+            EXPECT_EQ(result.standard_error,
+                      "quorvel：" + std::string(reason) +
+                          "\n用法：quorvel [--article] [--gfm] [--base 网址] [文件]\n"
+                          "运行“quorvel --help”查看更多信息。\n");
+        }
+    }
+    // LC_ALL wins over LANG, whichever language either names.
+    const ScopedVariable all("LC_ALL", "en_US.UTF-8");
+    const ScopedVariable lang("LANG", "zh_CN.UTF-8");
+    const ProcessResult english = run(cases.front().first);
+    EXPECT_TRUE(english.standard_error.starts_with("quorvel: unknown option --bogus\nUsage: "))
+        << english.standard_error;
 }
 
 TEST_F(FilterProcess, GfmModeFromEverySource) {

@@ -28,7 +28,7 @@ class GoodCommandLine : public testing::TestWithParam<GoodCase> {};
 TEST_P(GoodCommandLine, SetsTheOptionsAndKeepsTheAddressesInOrder) {
     const GoodCase& c = GetParam();
     const ParsedCommandLine parsed = parse(c.arguments);
-    ASSERT_EQ(parsed.usage_error, "");
+    ASSERT_EQ(parsed.usage_error.english, "");
     EXPECT_EQ(parsed.options.output_dir, c.output_dir);
     EXPECT_EQ(parsed.options.no_open, c.no_open);
     EXPECT_EQ(parsed.options.help, c.help);
@@ -61,52 +61,63 @@ INSTANTIATE_TEST_SUITE_P(
 struct BadCase {
     std::vector<std::string> arguments;
     std::string error;
+    std::string chinese;  // the same error said in Chinese
 };
 
 class BadCommandLine : public testing::TestWithParam<BadCase> {};
 
-TEST_P(BadCommandLine, NamesWhatIsWrong) {
-    EXPECT_EQ(parse(GetParam().arguments).usage_error, GetParam().error);
+TEST_P(BadCommandLine, NamesWhatIsWrongInEitherLanguage) {
+    const UsageError error = parse(GetParam().arguments).usage_error;
+    EXPECT_EQ(error.english, GetParam().error);
+    EXPECT_EQ(error.chinese, GetParam().chinese);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, BadCommandLine,
-    testing::Values(BadCase{{"--bogus"}, "unknown option --bogus"},
-                    BadCase{{"--bogus=1"}, "unknown option --bogus"},
-                    BadCase{{"-x"}, "unknown option -x"},
-                    // Long names are whole words: no abbreviations.
-                    BadCase{{"--output"}, "unknown option --output"},
-                    BadCase{{"--NO-OPEN"}, "unknown option --NO-OPEN"},
-                    // Flags are not bundled.
-                    BadCase{{"-hV"}, "option -h takes no value"},
-                    BadCase{{"--no-open=yes"}, "option --no-open takes no value"},
-                    BadCase{{"a", "-o"}, "option -o needs a value DIR"},
-                    BadCase{{"--output-dir"}, "option --output-dir needs a value DIR"},
-                    BadCase{{"--output-dir="}, "option --output-dir needs a value DIR"},
-                    BadCase{{"-o", ""}, "option -o needs a value DIR"},
-                    // The first error is the one named.
-                    BadCase{{"--x", "--y"}, "unknown option --x"},
-                    // A saved page is one address's page; standard output takes no prompt
-                    // and no images folder.
-                    BadCase{{"--page", "p.html"},
-                            "option --page needs exactly one ADDRESS, the saved page's address"},
-                    BadCase{{"--page=p.html", "a", "b"},
-                            "option --page needs exactly one ADDRESS, the saved page's address"},
-                    BadCase{{"--stdout"}, "option --stdout needs an ADDRESS"},
-                    BadCase{{"--images", "a", "--stdout"},
-                            "option --stdout cannot be used with --images"}));
+    testing::Values(
+        BadCase{{"--bogus"}, "unknown option --bogus", "未知选项 --bogus"},
+        BadCase{{"--bogus=1"}, "unknown option --bogus", "未知选项 --bogus"},
+        BadCase{{"-x"}, "unknown option -x", "未知选项 -x"},
+        // Long names are whole words: no abbreviations.
+        BadCase{{"--output"}, "unknown option --output", "未知选项 --output"},
+        BadCase{{"--NO-OPEN"}, "unknown option --NO-OPEN", "未知选项 --NO-OPEN"},
+        // Flags are not bundled.
+        BadCase{{"-hV"}, "option -h takes no value", "选项 -h 不带值"},
+        BadCase{{"--no-open=yes"}, "option --no-open takes no value", "选项 --no-open 不带值"},
+        BadCase{{"a", "-o"}, "option -o needs a value DIR", "选项 -o 需要值 DIR"},
+        BadCase{{"--output-dir"},
+                "option --output-dir needs a value DIR",
+                "选项 --output-dir 需要值 DIR"},
+        BadCase{{"--output-dir="},
+                "option --output-dir needs a value DIR",
+                "选项 --output-dir 需要值 DIR"},
+        BadCase{{"-o", ""}, "option -o needs a value DIR", "选项 -o 需要值 DIR"},
+        // The first error is the one named.
+        BadCase{{"--x", "--y"}, "unknown option --x", "未知选项 --x"},
+        // A saved page is one address's page; standard output takes no prompt
+        // and no images folder.
+        BadCase{{"--page", "p.html"},
+                "option --page needs exactly one ADDRESS, the saved page's address",
+                "选项 --page 需要恰好一个网址，即所保存网页的网址"},
+        BadCase{{"--page=p.html", "a", "b"},
+                "option --page needs exactly one ADDRESS, the saved page's address",
+                "选项 --page 需要恰好一个网址，即所保存网页的网址"},
+        BadCase{{"--stdout"}, "option --stdout needs an ADDRESS", "选项 --stdout 需要网址"},
+        BadCase{{"--images", "a", "--stdout"},
+                "option --stdout cannot be used with --images",
+                "选项 --stdout 不能与 --images 同用"}));
 
 TEST(CommandLine, TakesASavedPageAndStandardOutputForOneAddress) {
     const ParsedCommandLine parsed = parse({"--stdout", "--page", "保存的.html", "a"});
-    ASSERT_EQ(parsed.usage_error, "");
+    ASSERT_EQ(parsed.usage_error.english, "");
     EXPECT_EQ(parsed.options.page, "保存的.html");
     EXPECT_TRUE(parsed.options.to_stdout);
     EXPECT_EQ(parsed.options.addresses, std::vector<std::string>{"a"});
 }
 
 TEST(CommandLine, AsksNothingOfOptionsThatGoTogetherWhenHelpOrTheVersionIsWanted) {
-    EXPECT_EQ(parse({"--help", "--stdout", "--images"}).usage_error, "");
-    EXPECT_EQ(parse({"--page", "p.html", "--version"}).usage_error, "");
+    EXPECT_EQ(parse({"--help", "--stdout", "--images"}).usage_error.english, "");
+    EXPECT_EQ(parse({"--page", "p.html", "--version"}).usage_error.english, "");
 }
 
 // The text's words, each with one space before and after, whatever white space stood between.
@@ -211,10 +222,14 @@ TEST(CommandLineHelp, FitsItsWidthWithContinuationsUnderTheHelpColumn) {
     }
 }
 
-TEST(CommandLineHelp, UsageErrorNamesTheFaultAndPointsAtHelp) {
-    EXPECT_EQ(usage_error_text("unknown option --x"),
+TEST(CommandLineHelp, UsageErrorNamesTheFaultAndPointsAtHelpInTheUsersLanguage) {
+    const UsageError error{"unknown option --x", "未知选项 --x"};
+    EXPECT_EQ(usage_error_text(error),
               "clip2md: unknown option --x\nUsage: clip2md [OPTIONS] [ADDRESS...]\n"
               "Try 'clip2md --help' for more information.\n");
+    EXPECT_EQ(usage_error_text(error, Language::chinese),
+              "clip2md：未知选项 --x\n用法：clip2md [选项] [网址...]\n"
+              "运行“clip2md --help”查看更多信息。\n");
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST(ConfigFile, SetsTheOptionsOfItsLines) {
     const ParsedCommandLine good =
         parse_config("# 默认选项\n\ngfm\n  images  \r\noutput-dir = ~/笔记 与 文章\ncookies=~\n",
                      "cfg", "/home/u");
-    ASSERT_EQ(good.usage_error, "");
+    ASSERT_EQ(good.usage_error.english, "");
     EXPECT_TRUE(good.options.gfm);
     EXPECT_TRUE(good.options.images);
     EXPECT_FALSE(good.options.front_matter);
@@ -88,36 +88,46 @@ TEST(ConfigFile, KeepsATildeItCannotExpandOrThatNamesAnotherUser) {
 struct BadLineCase {
     std::string_view content;
     std::string error;
+    std::string chinese;  // the same error said in Chinese
 };
 
 class BadConfigLine : public testing::TestWithParam<BadLineCase> {};
 
 TEST_P(BadConfigLine, IsAUsageErrorNamingTheFileAndLine) {
-    EXPECT_EQ(
-        parse_config(GetParam().content, "/home/u/.config/clip2md/config", "/home/u").usage_error,
-        "config file /home/u/.config/clip2md/config, " + GetParam().error);
+    const UsageError error =
+        parse_config(GetParam().content, "/home/u/.config/clip2md/config", "/home/u").usage_error;
+    EXPECT_EQ(error.english, "config file /home/u/.config/clip2md/config, " + GetParam().error);
+    EXPECT_EQ(error.chinese, "配置文件 /home/u/.config/clip2md/config " + GetParam().chinese);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadConfigLine,
     testing::Values(
-        BadLineCase{"gfm\nbogus\n", "line 2: unknown option bogus"},
+        BadLineCase{"gfm\nbogus\n", "line 2: unknown option bogus", "第 2 行：未知选项 bogus"},
         // The names are those of the long options, without their dashes or short forms.
-        BadLineCase{"--gfm", "line 1: unknown option --gfm"},
-        BadLineCase{"o = x", "line 1: unknown option o"},
-        BadLineCase{"gfm = yes", "line 1: option gfm takes no value"},
-        BadLineCase{"\n\noutput-dir", "line 3: option output-dir needs a value: output-dir = DIR"},
-        BadLineCase{"cookies =  ", "line 1: option cookies needs a value: cookies = FILE"},
+        BadLineCase{"--gfm", "line 1: unknown option --gfm", "第 1 行：未知选项 --gfm"},
+        BadLineCase{"o = x", "line 1: unknown option o", "第 1 行：未知选项 o"},
+        BadLineCase{"gfm = yes", "line 1: option gfm takes no value", "第 1 行：选项 gfm 不带值"},
+        BadLineCase{"\n\noutput-dir", "line 3: option output-dir needs a value: output-dir = DIR",
+                    "第 3 行：选项 output-dir 需要值：output-dir = DIR"},
+        BadLineCase{"cookies =  ", "line 1: option cookies needs a value: cookies = FILE",
+                    "第 1 行：选项 cookies 需要值：cookies = FILE"},
         // Nothing but saving articles can be set for every run.
-        BadLineCase{"help", "line 1: option help cannot be set in the config file"},
-        BadLineCase{"version", "line 1: option version cannot be set in the config file"},
-        BadLineCase{"no-config", "line 1: option no-config cannot be set in the config file"},
-        BadLineCase{"stdout", "line 1: option stdout cannot be set in the config file"},
-        BadLineCase{"page = a.html", "line 1: option page cannot be set in the config file"},
+        BadLineCase{"help", "line 1: option help cannot be set in the config file",
+                    "第 1 行：选项 help 不能写在配置文件中"},
+        BadLineCase{"version", "line 1: option version cannot be set in the config file",
+                    "第 1 行：选项 version 不能写在配置文件中"},
+        BadLineCase{"no-config", "line 1: option no-config cannot be set in the config file",
+                    "第 1 行：选项 no-config 不能写在配置文件中"},
+        BadLineCase{"stdout", "line 1: option stdout cannot be set in the config file",
+                    "第 1 行：选项 stdout 不能写在配置文件中"},
+        BadLineCase{"page = a.html", "line 1: option page cannot be set in the config file",
+                    "第 1 行：选项 page 不能写在配置文件中"},
         // The first bad line is the one named.
-        BadLineCase{"x\ny", "line 1: unknown option x"},
+        BadLineCase{"x\ny", "line 1: unknown option x", "第 1 行：未知选项 x"},
         // "#" starts a comment only at the start of a line: a value may hold it.
-        BadLineCase{"gfm # the faithful mode", "line 1: unknown option gfm # the faithful mode"}));
+        BadLineCase{"gfm # the faithful mode", "line 1: unknown option gfm # the faithful mode",
+                    "第 1 行：未知选项 gfm # the faithful mode"}));
 
 TEST(ConfigFile, GivesWayToTheCommandLine) {
     Options command_line;

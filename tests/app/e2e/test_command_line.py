@@ -125,31 +125,46 @@ class CommandLineTest(E2ETestCase):
     def test_usage_errors_write_nothing_and_contact_no_server(self):
         listener = self.listening_socket()
         address = listener.url(CSDN_PATH)
-        # (case, arguments, what standard error names)
+        # (case, arguments, what standard error names, the same in Chinese)
         cases = [
-            ("an unknown option", [address, "--bogus"], "unknown option --bogus"),
-            ("a folder option without its folder", [address, "-o"], "option -o needs a value DIR"),
+            ("an unknown option", [address, "--bogus"], "unknown option --bogus",
+             "未知选项 --bogus"),
+            ("a folder option without its folder", [address, "-o"], "option -o needs a value DIR",
+             "选项 -o 需要值 DIR"),
             ("a value given to a flag", ["--no-open=yes", address],
-             "option --no-open takes no value"),
+             "option --no-open takes no value", "选项 --no-open 不带值"),
             ("a saved page without its address", ["--page", "saved.html"],
-             "option --page needs exactly one ADDRESS, the saved page's address"),
+             "option --page needs exactly one ADDRESS, the saved page's address",
+             "选项 --page 需要恰好一个网址，即所保存网页的网址"),
             ("a saved page with two addresses", ["--page", "saved.html", address, address],
-             "option --page needs exactly one ADDRESS, the saved page's address"),
+             "option --page needs exactly one ADDRESS, the saved page's address",
+             "选项 --page 需要恰好一个网址，即所保存网页的网址"),
             ("standard output for the clipboard loop", ["--stdout"],
-             "option --stdout needs an ADDRESS"),
+             "option --stdout needs an ADDRESS", "选项 --stdout 需要网址"),
             ("standard output with images", ["--stdout", "--images", address],
-             "option --stdout cannot be used with --images"),
+             "option --stdout cannot be used with --images", "选项 --stdout 不能与 --images 同用"),
         ]
-        for case, arguments, error in cases:
-            with self.subTest(case=case):
-                run = self.new_run(arguments=arguments)
-                result = run.run_to_end()
-                self.assertEqual(result.returncode, 2)
-                self.assertEqual(result.stdout, "")
-                self.assertIn(f"clip2md: {error}\n", result.stderr)
-                self.assertIn("--help", result.stderr)
-                self.assertEqual(run.files(), {})
-                self.assertFalse(listener.was_contacted())
+        # (locale variables, whether they ask for Chinese): the same rule as the help's.
+        locales = [({}, False),
+                   ({"LC_ALL": "zh_CN.UTF-8"}, True),
+                   ({"LC_ALL": None, "LC_MESSAGES": None, "LANG": "zh_TW.UTF-8"}, True),
+                   ({"LC_ALL": "en_US.UTF-8", "LANG": "zh_CN.UTF-8"}, False)]
+        for case, arguments, error, chinese in cases:
+            for variables, in_chinese in locales:
+                with self.subTest(case=case, variables=variables):
+                    run = self.new_run(extra_env=variables, arguments=arguments)
+                    result = run.run_to_end()
+                    self.assertEqual(result.returncode, 2)
+                    self.assertEqual(result.stdout, "")
+                    stderr = self.program_stderr(result.stderr)
+                    if in_chinese:
+                        self.assertEqual(stderr, f"clip2md：{chinese}\n用法：clip2md [选项] [网址...]\n"
+                                                 "运行“clip2md --help”查看更多信息。\n")
+                    else:
+                        self.assertIn(f"clip2md: {error}\n", stderr)
+                        self.assertIn("--help", stderr)
+                    self.assertEqual(run.files(), {})
+                    self.assertFalse(listener.was_contacted())
 
     def test_help_and_version_go_to_standard_output_and_save_nothing(self):
         listener = self.listening_socket()
