@@ -5,10 +5,11 @@
 //   readability-jsdom     @mozilla/readability on jsdom's DOM, Markdown by turndown
 //   defuddle              defuddle's Node entry, with its own Markdown output
 // node article_peers.mjs DIR speed TOOL PAGE... : the pages per second of TOOL's extraction
-// (parse and find, no Markdown) over the pages in one process, after one round not counted.
+// (parse and find, no Markdown) over the pages in one process, after one round not counted, with
+// the CPU time the process took for them (its threads' too: the collector's).
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const [dir, tool, ...rest] = process.argv.slice(2);
@@ -40,7 +41,10 @@ async function extractor(name) {
     };
   }
   if (name === 'defuddle') {
-    const { Defuddle } = await load('defuddle/node');
+    // Its Node entry is exported for import alone, which require.resolve cannot name: it sits
+    // beside the main entry.
+    const main = require.resolve('defuddle');
+    const { Defuddle } = await import(pathToFileURL(join(dirname(main), 'node.js')).href);
     const { JSDOM } = await load('jsdom');
     return async (html, address, markdown) => {
       const dom = new JSDOM(html, { url: address });
@@ -68,11 +72,15 @@ if (tool === 'speed') {
   };
   for (const html of htmls) await attempt(html);
   const start = process.hrtime.bigint();
+  const cpuStart = process.cpuUsage();
   let size = 0;
   for (const html of htmls) size += await attempt(html);
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+  const cpu = process.cpuUsage(cpuStart);
+  const cpuSeconds = (cpu.user + cpu.system) / 1e6;
   console.log(`${name}: ${htmls.length} pages in ${seconds.toFixed(3)} s, ` +
-              `${(htmls.length / seconds).toFixed(1)} pages/s (${size} characters found)`);
+              `${(htmls.length / seconds).toFixed(1)} pages/s, ${cpuSeconds.toFixed(3)} s CPU ` +
+              `(${size} characters found)`);
 } else {
   const [page, address] = rest;
   const extract = await extractor(tool);
