@@ -26,10 +26,10 @@ namespace {
 constexpr std::size_t BODY = 1;
 
 // About what the pass over a page touches besides the page itself: libxml2's copy of it, the
-// body as written, cleaned and converted, and the converter's working memory. The faithful
-// writer touches little beside the page and its output, and is left without: huge pages would
-// make resident more than it ever touches.
-constexpr std::size_t PASS_MEMORY_PER_PAGE_BYTE = 4;
+// body as written (cleaned on its way) and converted, and the converter's working memory. The
+// faithful writer touches little beside the page and its output, and is left without: huge pages
+// would make resident more than it ever touches.
+constexpr std::size_t PASS_MEMORY_PER_PAGE_BYTE = 3;
 
 // White space only, which names nobody: a byline's element that the page's script fills in.
 bool is_blank(std::string_view text) {
