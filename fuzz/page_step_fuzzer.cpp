@@ -21,8 +21,8 @@
 #include "page/page_selection.hpp"
 #include "page/sites.hpp"
 #include "platform/charset_table.hpp"
+#include "quorvel/core/utf8.hpp"
 #include "save/article_file.hpp"
-#include "utf8.hpp"
 #include "utf8_check.hpp"
 
 namespace {
@@ -60,7 +60,7 @@ void check_article(std::string_view page, const clip2md::Article& article) {
                              {{"title", article.title}});
     }
     for (std::size_t at = 0; at < article.title.size();) {
-        const clip2md::Utf8Char c = clip2md::next_utf8_char(article.title, at);
+        const quorvel::core::Utf8Char c = quorvel::core::next_utf8_char(article.title, at);
         if (!may_stay_in_title(c.code_point)) {
             fuzz::report_finding("the title keeps a character the filter removes", page,
                                  {{"title", article.title}});

@@ -17,10 +17,13 @@
 #include "platform/durable_file.hpp"
 #include "platform/http_batch.hpp"
 #include "platform/text_file.hpp"
+#include "quorvel/core/ascii_text.hpp"
 #include "run/messages.hpp"
 
 namespace clip2md {
 namespace {
+
+using quorvel::core::is_http_address;
 
 // For all of an article's images together. A page gets 60 s; images are many and four come at
 // a time, so three minutes leave room for far more than any article carries (some 100 MB on a
@@ -30,22 +33,6 @@ constexpr std::chrono::seconds ARTICLE_TIME_LIMIT{180};
 
 // 128 bits of the hash: no two different images meet by chance, and the names stay short.
 constexpr std::size_t NAME_HEX_DIGITS = 32;
-
-bool is_http_address(std::string_view address) {
-    const auto starts_with = [&](std::string_view scheme) {
-        if (address.size() < scheme.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < scheme.size(); ++i) {
-            const char c = address[i];
-            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != scheme[i]) {
-                return false;
-            }
-        }
-        return true;
-    };
-    return starts_with("http://") || starts_with("https://");
-}
 
 // One distinct address on its way from the server to a file. Its first bytes wait in held
 // until they show what it is; an SVG's bytes wait there whole, to be made inert before they

@@ -2,7 +2,8 @@
 
 #include <quorvel/image_addresses.hpp>
 
-#include "character_classes.hpp"
+#include "quorvel/core/ascii_text.hpp"
+#include "quorvel/core/percent_encoding.hpp"
 
 namespace clip2md {
 
@@ -10,37 +11,14 @@ namespace {
 
 using character_classes::is_ascii_digit;
 using character_classes::is_ascii_letter;
-using character_classes::to_ascii_lower;
-
-constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
-
-void append_percent_encoded(std::string& out, char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    out += '%';
-    out += HEX_DIGITS[byte >> 4];
-    out += HEX_DIGITS[byte & 0xF];
-}
+using quorvel::core::append_percent_encoded;
+using quorvel::core::is_http_address;
 
 // Characters that a URL cannot hold as they are, beside controls, space and non-ASCII bytes.
 bool must_encode_in_url(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte <= 0x20 || byte >= 0x7F ||
            std::string_view("\"<>\\^`{|}").find(c) != std::string_view::npos;
-}
-
-bool is_http_address(std::string_view address) {
-    const auto starts_with_lower = [&](std::string_view prefix) {
-        if (address.size() < prefix.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            if (to_ascii_lower(address[i]) != prefix[i]) {
-                return false;
-            }
-        }
-        return true;
-    };
-    return starts_with_lower("http://") || starts_with_lower("https://");
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
-#include "character_classes.hpp"
-#include "utf8.hpp"
+#include "quorvel/core/character_classes.hpp"
+#include "quorvel/core/utf8.hpp"
 
 namespace clip2md {
 
@@ -19,6 +19,7 @@ namespace {
 
 using character_classes::is_html_space;
 using character_classes::to_ascii_lower;
+using quorvel::core::append_utf8;
 
 // Compared without case and namespace prefix: XML names are case-sensitive, but a page could
 // mean the same element under another case in a document read as HTML, and dropping a harmless

@@ -15,8 +15,8 @@
 #include "page/html_writer.hpp"
 #include "page/page_charset.hpp"
 #include "page/page_selection.hpp"
+#include "quorvel/core/working_memory.hpp"
 #include "save/title_filter.hpp"
-#include "working_memory.hpp"
 
 namespace clip2md {
 

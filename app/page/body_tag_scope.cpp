@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "character_classes.hpp"
 #include "page/html_writer.hpp"
+#include "quorvel/core/character_classes.hpp"
 
 namespace clip2md {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "character_classes.hpp"
+#include "quorvel/core/character_classes.hpp"
 
 namespace clip2md {
 

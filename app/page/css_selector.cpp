@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "character_classes.hpp"
+#include "quorvel/core/character_classes.hpp"
 
 namespace clip2md {
 
@@ -11,22 +11,23 @@ namespace {
 constexpr std::string_view TEXT_PSEUDO_ELEMENT = "::text";
 constexpr std::string_view NEGATION = ":not(";
 
+using character_classes::is_ascii_digit;
+using character_classes::is_ascii_letter;
+
 bool is_name_start(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-' ||
-           static_cast<unsigned char>(c) >= 0x80;
+    return is_ascii_letter(c) || c == '_' || c == '-' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 bool is_name_char(char c) {
-    return is_name_start(c) || (c >= '0' && c <= '9');
+    return is_name_start(c) || is_ascii_digit(c);
 }
 
 bool is_ascii_type_name(std::string_view name) {
-    const auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (name.empty() || !(is_letter(name.front()) || name.front() == '_')) {
+    if (name.empty() || !(is_ascii_letter(name.front()) || name.front() == '_')) {
         return false;
     }
     for (char c : name) {
-        if (!(is_letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-')) {
+        if (!(is_ascii_letter(c) || is_ascii_digit(c) || c == '_' || c == '-')) {
             return false;
         }
     }

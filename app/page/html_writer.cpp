@@ -10,9 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "quorvel/core/ascii_text.hpp"
+
 namespace clip2md {
 
 namespace {
+
+using quorvel::core::equals_ignoring_ascii_case;
 
 // What each byte of a text becomes as libxml2 writes it into an HTML document: itself (null),
 // an entity, or nothing (the control characters that XML has no place for).
@@ -64,22 +68,19 @@ std::size_t authority_end(std::string_view address) {
     return std::min(address.find_first_of("/?#\\", slashes + 2), address.size());
 }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 bool is_one_of(std::string_view name, std::span<const std::string_view> names) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](std::string_view other) { return equal_ignoring_case(name, other); });
+    return std::any_of(names.begin(), names.end(), [&](std::string_view other) {
+        return equals_ignoring_ascii_case(name, other);
+    });
 }
 
 // href, action, src, and the name of <a>: written as addresses, see write_attribute().
 bool is_address(std::string_view element, std::string_view attribute) {
-    return equal_ignoring_case(attribute, "href") || equal_ignoring_case(attribute, "action") ||
-           equal_ignoring_case(attribute, "src") ||
-           (equal_ignoring_case(attribute, "name") && equal_ignoring_case(element, "a"));
+    return equals_ignoring_ascii_case(attribute, "href") ||
+           equals_ignoring_ascii_case(attribute, "action") ||
+           equals_ignoring_ascii_case(attribute, "src") ||
+           (equals_ignoring_ascii_case(attribute, "name") &&
+            equals_ignoring_ascii_case(element, "a"));
 }
 
 void append_escaped_text(std::string& out, std::string_view text) {
@@ -264,9 +265,9 @@ bool HtmlWriter::open_start_tag(std::string_view name) {
         return false;
     }
     const bool is_void = is_written_void(name);
-    open_.push_back(
-        OpenElement{is_void, !is_void && !equal_ignoring_case(name, END_TAG_SAVED_WHEN_EMPTY),
-                    equal_ignoring_case(name, "script") || equal_ignoring_case(name, "style")});
+    open_.push_back(OpenElement{
+        is_void, !is_void && !equals_ignoring_ascii_case(name, END_TAG_SAVED_WHEN_EMPTY),
+        equals_ignoring_ascii_case(name, "script") || equals_ignoring_ascii_case(name, "style")});
     out_ += '<';
     out_ += name;
     return true;
@@ -290,7 +291,7 @@ void HtmlWriter::start_element_with_source(std::string_view name,
         return;
     }
     const auto is_source = [](const quorvel::HtmlAttribute& attribute) {
-        return equal_ignoring_case(attribute.name, "src");
+        return equals_ignoring_ascii_case(attribute.name, "src");
     };
     const auto first_source = std::find_if(attributes.begin(), attributes.end(), is_source);
     const auto write_source = [&] {

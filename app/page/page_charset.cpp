@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <array>
 
-#include "character_classes.hpp"
 #include "platform/charset.hpp"
-#include "utf8.hpp"
+#include "quorvel/core/ascii_text.hpp"
+#include "quorvel/core/utf8.hpp"
 
 namespace clip2md {
 
 namespace {
+
+using quorvel::core::ascii_lowercase;
+using quorvel::core::is_well_formed_utf8;
+using quorvel::core::to_valid_utf8;
+using quorvel::core::trim_html_space;
+using quorvel::core::utf16_to_utf8;
 
 constexpr std::string_view UTF8 = "utf-8";
 constexpr std::string_view UTF16_BIG_ENDIAN = "utf-16be";
@@ -36,27 +42,11 @@ const ByteOrderMark* byte_order_mark(std::string_view bytes) {
     return nullptr;
 }
 
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && character_classes::is_html_space(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && character_classes::is_html_space(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string lower_ascii(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), character_classes::to_ascii_lower);
-    return lower;
-}
-
 // A label this platform knows by the name of its charset, so that two labels of one charset
 // make one candidate; any other label as it is given, in lower case.
 std::string normalised_label(std::string_view label) {
     const std::string_view name = platform::charset_name(label);
-    return name.empty() ? lower_ascii(trim(label)) : std::string(name);
+    return name.empty() ? ascii_lowercase(trim_html_space(label)) : std::string(name);
 }
 
 // The charset parameter of a Content-Type value such as «text/html; charset="GBK"», or "".
@@ -67,8 +57,8 @@ std::string charset_parameter(std::string_view content_type) {
         const std::string_view parameter = content_type.substr(pos + 1, next - pos - 1);
         const std::size_t equals = parameter.find('=');
         if (equals != std::string_view::npos &&
-            lower_ascii(trim(parameter.substr(0, equals))) == "charset") {
-            std::string_view value = trim(parameter.substr(equals + 1));
+            ascii_lowercase(trim_html_space(parameter.substr(0, equals))) == "charset") {
+            std::string_view value = trim_html_space(parameter.substr(equals + 1));
             if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
                 value.back() == value.front()) {
                 value = value.substr(1, value.size() - 2);
@@ -99,7 +89,7 @@ class TagAttributes {
                text_[pos_] != '=' && text_[pos_] != '>' && text_[pos_] != '/') {
             ++pos_;
         }
-        name = lower_ascii(text_.substr(name_start, pos_ - name_start));
+        name = ascii_lowercase(text_.substr(name_start, pos_ - name_start));
         value = {};
         skip_spaces();
         if (pos_ < text_.size() && text_[pos_] == '=') {
@@ -140,7 +130,7 @@ class TagAttributes {
 
 // The charset that a <meta> tag early in the page declares, or "".
 std::string declared_charset(std::string_view bytes) {
-    const std::string head = lower_ascii(bytes.substr(0, CHARSET_DECLARATION_WINDOW));
+    const std::string head = ascii_lowercase(bytes.substr(0, CHARSET_DECLARATION_WINDOW));
     constexpr std::string_view META = "<meta";
     for (std::size_t pos = head.find(META); pos != std::string::npos;
          pos = head.find(META, pos + 1)) {
@@ -155,11 +145,11 @@ std::string declared_charset(std::string_view bytes) {
         bool is_content_type = false;
         std::string content_charset;
         while (attributes.next(name, value)) {
-            if (name == "charset" && !trim(value).empty()) {
+            if (name == "charset" && !trim_html_space(value).empty()) {
                 return std::string(value);
             }
             if (name == "http-equiv") {
-                is_content_type = trim(value) == "content-type";
+                is_content_type = trim_html_space(value) == "content-type";
             } else if (name == "content") {
                 content_charset = charset_parameter(value);
             }
@@ -175,7 +165,7 @@ std::string declared_charset(std::string_view bytes) {
 
 bool may_be_html(std::string_view content_type) {
     const std::string media_type =
-        lower_ascii(trim(content_type.substr(0, content_type.find(';'))));
+        ascii_lowercase(trim_html_space(content_type.substr(0, content_type.find(';'))));
     return media_type.empty() || media_type.starts_with("text/") ||
            media_type == "application/xhtml+xml";
 }
@@ -187,7 +177,7 @@ std::vector<std::string> charset_candidates(std::string_view bytes, std::string_
     std::vector<std::string> candidates;
     for (const std::string& label :
          {charset_parameter(content_type), declared_charset(bytes), std::string(UTF8)}) {
-        if (trim(label).empty()) {
+        if (trim_html_space(label).empty()) {
             continue;
         }
         std::string charset = normalised_label(label);

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "character_classes.hpp"
+#include "quorvel/core/character_classes.hpp"
 
 namespace clip2md {
 

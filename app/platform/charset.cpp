@@ -12,13 +12,15 @@
 
 #include "platform/charset_table.hpp"
 #include "platform/strict_decoder.hpp"
-#include "utf8.hpp"
+#include "quorvel/core/utf8.hpp"
 
 namespace clip2md::platform {
 namespace {
 
 using detail::Charset;
 using detail::CharsetKind;
+using quorvel::core::append_utf8;
+using quorvel::core::is_well_formed_utf8;
 
 constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
 constexpr std::size_t LONGEST_CHARACTER = 4;  // bytes, in any of the table's charsets

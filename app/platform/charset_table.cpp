@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "character_classes.hpp"
+#include "quorvel/core/character_classes.hpp"
 
 namespace clip2md::platform::detail {
 namespace {

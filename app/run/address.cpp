@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "quorvel/core/character_classes.hpp"
+
 namespace clip2md {
 
 namespace {
@@ -17,10 +19,6 @@ bool may_stand_in_url(char c) {
 bool is_trailing_punctuation(char c) {
     constexpr std::string_view TRAILING = ".,;:!?')]";
     return TRAILING.find(c) != std::string_view::npos;
-}
-
-bool is_ascii_alnum(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // Where the last scheme in text starts, or npos.
@@ -66,7 +64,7 @@ AddressSpan address_span(std::string_view text, std::size_t marker_pos, std::siz
     if (scheme != std::string_view::npos) {
         begin += scheme;
     } else {
-        while (begin < marker_pos && !is_ascii_alnum(text[begin])) {
+        while (begin < marker_pos && !character_classes::is_ascii_alphanumeric(text[begin])) {
             ++begin;
         }
     }

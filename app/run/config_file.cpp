@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "message_language.hpp"
+#include "quorvel/core/message_language.hpp"
 
 namespace clip2md {
 

@@ -10,9 +10,9 @@
 #include <system_error>
 
 #include "article_error.hpp"
-#include "character_classes.hpp"
 #include "platform/durable_file.hpp"
 #include "platform/text_file.hpp"
+#include "quorvel/core/character_classes.hpp"
 
 namespace clip2md {
 

@@ -4,11 +4,14 @@
 #include <utility>
 #include <vector>
 
-#include "utf8.hpp"
+#include "quorvel/core/utf8.hpp"
 
 namespace clip2md {
 
 namespace {
+
+using quorvel::core::next_utf8_char;
+using quorvel::core::Utf8Char;
 
 // A bracket expression of single characters and ranges, optionally negated.
 class CharacterClass {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "character_classes.hpp"
+#include "quorvel/core/character_classes.hpp"
 
 namespace quorvel::article {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "character_classes.hpp"
 #include "element_hints.hpp"
 #include "json_ld.hpp"
+#include "quorvel/core/character_classes.hpp"
 
 namespace quorvel::article {
 

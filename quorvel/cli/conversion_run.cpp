@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "article_conversion.hpp"
+#include "quorvel/core/working_memory.hpp"
 #include "quorvel/quorvel.hpp"
 #include "system_io.hpp"
-#include "working_memory.hpp"
 
 namespace quorvel_cli {
 

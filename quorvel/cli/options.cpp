@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "message_language.hpp"
+#include "quorvel/core/message_language.hpp"
 #include "system_io.hpp"
 
 namespace quorvel_cli {

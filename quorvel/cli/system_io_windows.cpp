@@ -4,45 +4,14 @@
 // After windows.h, which it builds on.
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <climits>
-#include <memory>
 
+#include "quorvel/core/windows_utf16.hpp"
 #include "system_io.hpp"
 
 namespace quorvel_cli {
-namespace {
-
-std::string to_utf8(const wchar_t* wide) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) {
-        return {};
-    }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
-    text.pop_back();  // the terminating NUL
-    return text;
-}
-
-std::wstring to_wide(const std::string& text) {
-    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
-        return {};
-    }
-    const int length = static_cast<int>(text.size());
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), size);
-    return wide;
-}
-
-struct ArgumentsFree {
-    void operator()(wchar_t** arguments) const { LocalFree(arguments); }
-};
-
-}  // namespace
 
 void use_binary_stdio() {
     _setmode(_fileno(stdin), _O_BINARY);
@@ -50,21 +19,11 @@ void use_binary_stdio() {
 }
 
 std::vector<std::string> utf8_arguments(int argc, char** argv) {
-    int count = 0;
-    const std::unique_ptr<wchar_t*, ArgumentsFree> wide(
-        CommandLineToArgvW(GetCommandLineW(), &count));
-    if (!wide) {
-        return std::vector<std::string>(argv + 1, argv + argc);
-    }
-    std::vector<std::string> arguments;
-    for (int i = 1; i < count; ++i) {
-        arguments.push_back(to_utf8(wide.get()[i]));
-    }
-    return arguments;
+    return quorvel::core::windows::utf8_arguments(argc, argv);
 }
 
 std::FILE* open_for_reading(const std::string& utf8_name) {
-    const std::wstring name = to_wide(utf8_name);
+    const std::wstring name = quorvel::core::windows::utf8_to_wide(utf8_name);
     if (name.empty()) {
         errno = ENOENT;
         return nullptr;

@@ -86,10 +86,6 @@ std::uint8_t mark_of(std::string_view name) {
     return found != std::end(MARKED_CLASSES) && found->first == name ? found->second : 0;
 }
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // The value of a CSS property in a style attribute, lower-cased and without white space
 // (written into `value`), or false.
 bool style_property(std::string_view style, std::string_view property, std::string& value) {
@@ -105,14 +101,14 @@ bool style_property(std::string_view style, std::string_view property, std::stri
             std::string name;
             for (const char c : declaration.substr(0, colon)) {
                 if (!is_html_space(c)) {
-                    name += lower(c);
+                    name += character_classes::to_ascii_lower(c);
                 }
             }
             if (name == property) {
                 value.clear();
                 for (const char c : declaration.substr(colon + 1)) {
                     if (!is_html_space(c)) {
-                        value += lower(c);
+                        value += character_classes::to_ascii_lower(c);
                     }
                 }
                 return true;
@@ -215,7 +211,7 @@ Alignment alignment_of(Attributes attributes) {
     std::string value;
     if (const auto align = attribute(attributes, "align")) {
         for (const char c : *align) {
-            value += lower(c);
+            value += character_classes::to_ascii_lower(c);
         }
     } else if (const auto style = attribute(attributes, "style");
                !style || !style_property(*style, "text-align", value)) {
@@ -236,7 +232,7 @@ std::size_t number_attribute(Attributes attributes, std::string_view name, std::
     if (!value) {
         return fallback;
     }
-    const std::string_view digits = trimmed(*value);
+    const std::string_view digits = trim_html_space(*value);
     std::size_t number = fallback;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     (void)end;
@@ -264,7 +260,7 @@ std::string_view largest_candidate(std::string_view source_set) {
         double size = 1;  // "1x" where no descriptor is given
         if (described) {
             const std::size_t end = std::min(source_set.find(',', at), source_set.size());
-            const std::string_view descriptor = trimmed(source_set.substr(at, end - at));
+            const std::string_view descriptor = trim_html_space(source_set.substr(at, end - at));
             at = end;
             if (descriptor.ends_with('w') || descriptor.ends_with('x')) {
                 const auto [rest, error] = std::from_chars(
@@ -287,7 +283,7 @@ ImageChoice choose_image_source(Attributes attributes) {
     // names another, a spinner or a low-resolution preview.
     for (const std::string_view lazy : LAZY_SOURCES) {
         if (const auto value = attribute(attributes, lazy)) {
-            const std::string_view address = trimmed(*value);
+            const std::string_view address = trim_html_space(*value);
             if (!address.empty() && !address.starts_with("data:")) {
                 return {address, false};
             }
@@ -300,7 +296,7 @@ ImageChoice choose_image_source(Attributes attributes) {
             }
         }
     }
-    const std::string_view src = trimmed(attribute(attributes, "src").value_or(""));
+    const std::string_view src = trim_html_space(attribute(attributes, "src").value_or(""));
     const bool placeholder = src.empty() || src.starts_with("data:") ||
                              src.find("placeholder") != std::string_view::npos ||
                              src.find("blank.gif") != std::string_view::npos ||

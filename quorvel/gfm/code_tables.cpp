@@ -57,7 +57,7 @@ void GfmWriter::State::collect_loose_code(std::size_t depth) {
 // What was collected outside a pre or code goes with the cell's code, unless it is only the
 // white space that lays out the page's markup around a pre.
 void GfmWriter::State::keep_loose_code() {
-    if (!trimmed(code_text).empty()) {
+    if (!trim_html_space(code_text).empty()) {
         keep_code_of_cell();
     }
     table.loose_code = false;

@@ -50,7 +50,7 @@ bool MarkdownRenderer::needs_escape(std::string_view content, std::size_t at) co
         case '_':
             return at == 0 || at + 1 == content.size() ||
                    flank_of(code_point_before(content, at).value) != Flank::other ||
-                   flank_of(code_point_at(content, at + 1).value) != Flank::other;
+                   flank_of(core::next_utf8_char(content, at + 1).code_point) != Flank::other;
         case '&':
             return may_start_reference(content, at);
         case '#':
@@ -180,8 +180,8 @@ void MarkdownRenderer::write_word(std::string_view content, std::size_t from, st
     if (!ensure_segment()) {
         return;
     }
-    const SizedCodePoint first = code_point_at(content, from);
-    Flank next = flank_of(first.value);
+    const core::Utf8Char first = core::next_utf8_char(content, from);
+    Flank next = flank_of(first.code_point);
     flush_white_space(next);
     if (openers_pending > 0 && next != Flank::other && first_pending_is_delimited() &&
         flank_at_end() == Flank::other) {
@@ -189,8 +189,8 @@ void MarkdownRenderer::write_word(std::string_view content, std::size_t from, st
         // taking it as an opener: it goes before the opener.
         std::size_t lead = from;
         while (lead < to) {
-            const SizedCodePoint c = code_point_at(content, lead);
-            if (flank_of(c.value) == Flank::other) {
+            const core::Utf8Char c = core::next_utf8_char(content, lead);
+            if (flank_of(c.code_point) == Flank::other) {
                 break;
             }
             lead += c.length;

@@ -27,10 +27,10 @@ void GfmWriter::State::start_image(const ElementStart& element, std::uint32_t&) 
 
 void GfmWriter::State::start_link(const ElementStart& element, std::uint32_t& flags) {
     const auto href = attribute(element.attributes, "href");
-    if (!href || trimmed(*href).starts_with("javascript:")) {
+    if (!href || trim_html_space(*href).starts_with("javascript:")) {
         return;
     }
-    push_link(resolve_url(options.base_url, trimmed(*href)),
+    push_link(resolve_url(options.base_url, trim_html_space(*href)),
               attribute(element.attributes, "title").value_or(""));
     flags |= POPS_SPAN | ENDS_INLINE_ONLY;
 }

@@ -47,25 +47,4 @@ Flank flank_of(char32_t code_point) {
     return is_punctuation(code_point) ? Flank::punctuation : Flank::other;
 }
 
-CodePoint code_point_before(std::string_view text, std::size_t end) {
-    std::size_t start = end;
-    do {
-        --start;
-    } while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 &&
-             end - start < 4);
-    return {code_point_at(text, start).value, start};
-}
-
-SizedCodePoint code_point_at(std::string_view text, std::size_t start) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(start);
-    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    length = std::min(length, text.size() - start);
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        value = (value << 6) | (byte(start + i) & 0x3F);
-    }
-    return {value, length};
-}
-
 }  // namespace quorvel::gfm

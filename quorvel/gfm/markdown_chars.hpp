@@ -8,22 +8,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "quorvel/core/ascii_text.hpp"
+#include "quorvel/core/character_classes.hpp"
+#include "quorvel/core/utf8.hpp"
+
 namespace quorvel::gfm {
 
-constexpr bool is_html_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-// Without the HTML white space at either end.
-constexpr std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && is_html_space(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_html_space(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
+using character_classes::is_html_space;
+using core::trim_html_space;
 
 // Splits text at runs of HTML white space: `word` gets each run without white space, `space`
 // is called for each run of white space, at the ends too.
@@ -151,12 +143,9 @@ struct CodePoint {
     char32_t value;
     std::size_t start;
 };
-CodePoint code_point_before(std::string_view text, std::size_t end);
-// The code point that starts at `start`, and its length in bytes.
-struct SizedCodePoint {
-    char32_t value;
-    std::size_t length;
-};
-SizedCodePoint code_point_at(std::string_view text, std::size_t start);
+inline CodePoint code_point_before(std::string_view text, std::size_t end) {
+    const std::size_t start = core::utf8_char_start(text, end);
+    return {core::next_utf8_char(text, start).code_point, start};
+}
 
 }  // namespace quorvel::gfm

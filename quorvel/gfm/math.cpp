@@ -5,7 +5,7 @@
 namespace quorvel::gfm {
 
 void MarkdownRenderer::write_math(std::string_view formula, bool display) {
-    formula = trimmed(formula);
+    formula = trim_html_space(formula);
     if (formula.empty()) {
         return;
     }
@@ -21,7 +21,7 @@ void MarkdownRenderer::write_math(std::string_view formula, bool display) {
             if (end == std::string_view::npos) {
                 end = formula.size();
             }
-            if (!trimmed(formula.substr(start, end - start)).empty()) {
+            if (!trim_html_space(formula.substr(start, end - start)).empty()) {
                 out += '\n';
                 out += prefix;
                 out += formula.substr(start, end - start);

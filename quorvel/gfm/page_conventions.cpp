@@ -30,7 +30,7 @@ bool GfmWriter::State::is_dropped(const ElementStart& element) const {
 bool GfmWriter::State::starts_formula(const ElementStart& element) {
     if (element.marks & TEX_ATTRIBUTE_CLASS) {
         if (const auto formula = attribute(element.attributes, "data-tex")) {
-            std::string_view f = trimmed(*formula);
+            std::string_view f = trim_html_space(*formula);
             const bool display = f.ends_with("\\\\");
             if (display) {
                 f.remove_suffix(2);

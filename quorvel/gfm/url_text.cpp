@@ -6,9 +6,8 @@ namespace quorvel::gfm {
 
 namespace {
 
-bool is_ascii_letter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+using character_classes::is_ascii_digit;
+using character_classes::is_ascii_letter;
 
 // The length of "scheme:" at the start of `url`, or 0 when it names none.
 std::size_t scheme_length(std::string_view url) {
@@ -20,7 +19,7 @@ std::size_t scheme_length(std::string_view url) {
         if (c == ':') {
             return i + 1;
         }
-        if (!is_ascii_letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') {
+        if (!is_ascii_letter(c) && !is_ascii_digit(c) && c != '+' && c != '-' && c != '.') {
             return 0;
         }
     }

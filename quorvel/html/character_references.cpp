@@ -4,12 +4,18 @@
 #include <array>
 
 #include "named_references.hpp"
+#include "quorvel/core/character_classes.hpp"
+#include "quorvel/core/utf8.hpp"
 
 namespace quorvel::html {
 
 namespace {
 
-constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+using character_classes::is_ascii_alphanumeric;
+using character_classes::is_ascii_digit;
+using core::REPLACEMENT_CHARACTER;
+using core::write_utf8;
+
 constexpr char32_t LARGEST_CODE_POINT = 0x10FFFF;
 
 // The longest legacy name, one that may stand without ";".
@@ -23,16 +29,8 @@ constexpr std::array<char16_t, 32> WINDOWS_1252_C1 = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool is_alphanumeric(char c) {
-    return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 int hex_digit_value(char c) {
-    if (is_digit(c)) {
+    if (is_ascii_digit(c)) {
         return c - '0';
     }
     if (c >= 'a' && c <= 'f') {
@@ -69,7 +67,8 @@ std::size_t decode_numeric(std::string_view in, char*& out) {
     const std::size_t digits = at;
     char32_t value = 0;
     for (; at < in.size(); ++at) {
-        const int digit = hex ? hex_digit_value(in[at]) : (is_digit(in[at]) ? in[at] - '0' : -1);
+        const int digit =
+            hex ? hex_digit_value(in[at]) : (is_ascii_digit(in[at]) ? in[at] - '0' : -1);
         if (digit < 0) {
             break;
         }
@@ -83,14 +82,14 @@ std::size_t decode_numeric(std::string_view in, char*& out) {
     if (at < in.size() && in[at] == ';') {
         ++at;
     }
-    out = append_utf8(fix_numeric(value), out);
+    out = write_utf8(fix_numeric(value), out);
     return at;
 }
 
 // "&name;" or a legacy "&name": the bytes read, or 0 when the text stays as written.
 std::size_t decode_named(std::string_view in, ReferenceContext context, char*& out) {
     std::size_t run = 1;
-    while (run < in.size() && is_alphanumeric(in[run])) {
+    while (run < in.size() && is_ascii_alphanumeric(in[run])) {
         ++run;
     }
     if (run < in.size() && in[run] == ';') {
@@ -106,7 +105,7 @@ std::size_t decode_named(std::string_view in, ReferenceContext context, char*& o
             continue;
         }
         if (context == ReferenceContext::attribute && end < in.size() &&
-            (is_alphanumeric(in[end]) || in[end] == '=')) {
+            (is_ascii_alphanumeric(in[end]) || in[end] == '=')) {
             return 0;
         }
         out = std::copy(reference->text.begin(), reference->text.end(), out);
@@ -117,31 +116,12 @@ std::size_t decode_named(std::string_view in, ReferenceContext context, char*& o
 
 }  // namespace
 
-char* append_utf8(char32_t code_point, char* out) {
-    if (code_point < 0x80) {
-        *out++ = static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (code_point >> 6));
-        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | (code_point >> 12));
-        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | (code_point >> 18));
-        *out++ = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
-    }
-    return out;
-}
-
 char* decode_references(std::string_view in, ReferenceContext context, char* out) {
     std::size_t at = 0;
     while (at < in.size()) {
         const char c = in[at];
         if (c == '\0') {
-            out = append_utf8(REPLACEMENT_CHARACTER, out);
+            out = write_utf8(REPLACEMENT_CHARACTER, out);
             ++at;
             continue;
         }
@@ -166,7 +146,7 @@ char* decode_references(std::string_view in, ReferenceContext context, char* out
 
 std::size_t unfinished_reference(std::string_view in) {
     std::size_t start = in.size();
-    while (start > 0 && (is_alphanumeric(in[start - 1]) || in[start - 1] == '#')) {
+    while (start > 0 && (is_ascii_alphanumeric(in[start - 1]) || in[start - 1] == '#')) {
         --start;
     }
     return start > 0 && in[start - 1] == '&' ? start - 1 : in.size();

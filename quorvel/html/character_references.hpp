@@ -29,7 +29,4 @@ char* decode_references(std::string_view in, ReferenceContext context, char* out
 // its end), or in.size() when there is none.
 std::size_t unfinished_reference(std::string_view in);
 
-// Appends the code point as UTF-8 at `out`; returns the end of what was written.
-char* append_utf8(char32_t code_point, char* out);
-
 }  // namespace quorvel::html

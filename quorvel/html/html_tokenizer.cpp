@@ -5,12 +5,17 @@
 #include <cstring>
 
 #include "character_references.hpp"
+#include "quorvel/core/character_classes.hpp"
+#include "quorvel/core/utf8.hpp"
 
 namespace quorvel::html {
 
 namespace {
 
 using Mode = HtmlTokenizer::Mode;
+using character_classes::is_ascii_letter;
+using character_classes::is_html_space;
+using character_classes::to_ascii_lower;
 
 // The elements whose content is not read as markup, by name.
 struct TextElement {
@@ -30,21 +35,9 @@ constexpr std::size_t ATTRIBUTES_COMPARED_IN_TURN = 16;
 // The least that pending input grows by before it is read again.
 constexpr std::size_t LEAST_RETRY_GROWTH = 256;
 
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-}
-
-bool is_letter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 // The characters after "<" that make it markup rather than text.
 bool starts_markup(char c) {
-    return is_letter(c) || c == '/' || c == '!' || c == '?';
+    return is_ascii_letter(c) || c == '/' || c == '!' || c == '?';
 }
 
 // Ends of the parts of a tag: a name at white space, "/" or ">"; an attribute name at those and
@@ -74,7 +67,7 @@ const char* skip_until(const char* at, const char* end, Delimits delimiter) {
 }
 
 const char* skip_space(const char* at, const char* end) {
-    while (at < end && is_space(*at)) {
+    while (at < end && is_html_space(*at)) {
         ++at;
     }
     return at;
@@ -98,21 +91,18 @@ bool starts_with_ignoring_case(const char* at, const char* end, std::string_view
         return false;
     }
     return std::equal(lower_prefix.begin(), lower_prefix.end(), at,
-                      [](char expected, char c) { return lower(c) == expected; });
+                      [](char expected, char c) { return to_ascii_lower(c) == expected; });
 }
 
 // The end of input without a character that it cuts short.
 const char* whole_characters(const char* begin, const char* end) {
-    for (const char* lead = end; lead > begin && end - lead < 4;) {
-        --lead;
-        const auto byte = static_cast<unsigned char>(*lead);
-        if ((byte & 0xC0) == 0x80) {
-            continue;
-        }
-        const std::ptrdiff_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return end - lead < length ? lead : end;
+    if (begin == end) {
+        return end;
     }
-    return end;
+    const std::string_view text(begin, static_cast<std::size_t>(end - begin));
+    const std::size_t lead = core::utf8_char_start(text, text.size());
+    const std::size_t length = core::utf8_length_from_lead(static_cast<unsigned char>(text[lead]));
+    return text.size() - lead < length ? begin + lead : end;
 }
 
 }  // namespace
@@ -237,7 +227,7 @@ const char* HtmlTokenizer::element_text(const char* at, const char* end, bool la
 // At "<" followed by a letter, "/", "!" or "?".
 const char* HtmlTokenizer::markup(const char* at, const char* end, bool last) {
     const char after = at[1];
-    if (is_letter(after)) {
+    if (is_ascii_letter(after)) {
         return tag(at + 1, end, last, false);
     }
     if (after == '?') {
@@ -251,7 +241,7 @@ const char* HtmlTokenizer::markup(const char* at, const char* end, bool last) {
             report_text(at, end, TextKind::decoded, false);
             return end;
         }
-        if (is_letter(at[2])) {
+        if (is_ascii_letter(at[2])) {
             return tag(at + 2, end, last, true);
         }
         if (at[2] == '>') {
@@ -393,9 +383,9 @@ std::string_view HtmlTokenizer::lower_case(Span name, char*& out) {
     char* const start = out;
     for (const char c : bytes) {
         if (c == '\0') {
-            out = append_utf8(0xFFFD, out);
+            out = core::write_utf8(core::REPLACEMENT_CHARACTER, out);
         } else {
-            *out++ = lower(c);
+            *out++ = to_ascii_lower(c);
         }
     }
     return {start, static_cast<std::size_t>(out - start)};

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "character_classes.hpp"
+#include "quorvel/core/character_classes.hpp"
 #include "unicode_rules.hpp"
 
 namespace quorvel::detail {

@@ -1,5 +1,4 @@
-// Well-formedness of UTF-8 input. Apart from the article saver's UTF-8 reader on purpose: see
-// app/utf8.hpp.
+// The converters' refusal of input that is not UTF-8.
 #pragma once
 
 #include <string_view>

@@ -9,10 +9,12 @@
 #include <memory>
 #include <string_view>
 
-#include "utf8.hpp"
+#include "quorvel/core/utf8.hpp"
 
 namespace clip2md::platform::linux_x11 {
 namespace {
+
+using quorvel::core::append_utf8;
 
 using Clock = std::chrono::steady_clock;
 

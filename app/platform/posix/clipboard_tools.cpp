@@ -1,9 +1,11 @@
 #include "platform/posix/clipboard_tools.hpp"
 
 #include "platform/posix/child_process.hpp"
-#include "utf8.hpp"
+#include "quorvel/core/utf8.hpp"
 
 namespace clip2md::platform::posix {
+
+using quorvel::core::is_well_formed_utf8;
 
 std::string as_clipboard_text(std::string bytes) {
     // An owner that offers no text (an image, say) may still answer a request for text with

@@ -5,7 +5,7 @@
 
 #include <cwchar>
 
-#include "platform/windows/utf16.hpp"
+#include "quorvel/core/windows_utf16.hpp"
 
 namespace clip2md::platform {
 namespace {
@@ -35,7 +35,7 @@ std::string read_clipboard() {
     if (const HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
         if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data)); chars != nullptr) {
             const std::size_t capacity = GlobalSize(data) / sizeof(wchar_t);
-            text = windows::wide_to_utf8({chars, wcsnlen(chars, capacity)});
+            text = quorvel::core::windows::wide_to_utf8({chars, wcsnlen(chars, capacity)});
             GlobalUnlock(data);
         }
     }

@@ -8,7 +8,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/windows/utf16.hpp"
+#include "quorvel/core/windows_utf16.hpp"
 
 namespace clip2md::platform {
 namespace {
@@ -24,7 +24,7 @@ void write_to(DWORD which, std::string_view text) {
         return;
     }
     if (is_console(handle)) {
-        const std::wstring wide = windows::utf8_to_wide(text);
+        const std::wstring wide = quorvel::core::windows::utf8_to_wide(text);
         std::wstring_view left = wide;
         while (!left.empty()) {
             DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left.size(), 8192));
@@ -59,7 +59,7 @@ std::string read_chunk(HANDLE handle, bool console) {
                           nullptr)) {
             return {};
         }
-        return windows::wide_to_utf8({buffer.data(), got});
+        return quorvel::core::windows::wide_to_utf8({buffer.data(), got});
     }
     std::array<char, 4096> buffer;
     DWORD got = 0;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/windows/command_line.hpp"
-#include "platform/windows/utf16.hpp"
+#include "quorvel/core/windows_utf16.hpp"
 
 namespace clip2md::platform {
 namespace {
@@ -40,7 +40,7 @@ std::optional<FolderOpenFailure> open_folder(const std::filesystem::path& dir) {
                         nullptr, &startup, &process)) {
         return FolderOpenFailure{.program_missing = false,
                                  .program = "explorer",
-                                 .folder = windows::wide_to_utf8(dir.native()),
+                                 .folder = quorvel::core::windows::wide_to_utf8(dir.native()),
                                  .system_error = GetLastError()};
     }
     // Explorer runs on by itself; nothing here waits for it or keeps hold of it.

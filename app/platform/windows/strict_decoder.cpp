@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "platform/charset.hpp"
-#include "platform/windows/utf16.hpp"
+#include "quorvel/core/windows_utf16.hpp"
 
 namespace clip2md::platform::detail {
 
@@ -75,7 +75,7 @@ std::optional<std::string> StrictDecoder::decode(std::string_view bytes) {
     std::wstring wide(static_cast<std::size_t>(wide_length), L'\0');
     MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), length, wide.data(),
                         wide_length);
-    return windows::wide_to_utf8(wide);
+    return quorvel::core::windows::wide_to_utf8(wide);
 }
 
 }  // namespace clip2md::platform::detail

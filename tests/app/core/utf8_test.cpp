@@ -1,8 +1,8 @@
-#include "utf8.hpp"
+#include "quorvel/core/utf8.hpp"
 
 #include <gtest/gtest.h>
 
-namespace clip2md {
+namespace quorvel::core {
 namespace {
 
 struct Utf8Case {
@@ -36,4 +36,4 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"\xE4\xB8", "\uFFFD"}, Utf8Case{"\xE4\xB8z\xF0\x9F\x98", "\uFFFDz\uFFFD"}));
 
 }  // namespace
-}  // namespace clip2md
+}  // namespace quorvel::core

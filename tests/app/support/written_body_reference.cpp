@@ -4,12 +4,12 @@
 #include <array>
 #include <functional>
 
-#include "character_classes.hpp"
 #include "images/body_images.hpp"
 #include "images/image_sources.hpp"
 #include "page/body_cleanup.hpp"
 #include "page/html_writer.hpp"
 #include "page/page_selection.hpp"
+#include "quorvel/core/character_classes.hpp"
 #include "quorvel/html_events.hpp"
 
 namespace clip2md::testing_support {

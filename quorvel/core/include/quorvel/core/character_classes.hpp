@@ -31,6 +31,10 @@ constexpr bool is_lower_hex_digit(char c) {
     return is_ascii_digit(c) || (c >= 'a' && c <= 'f');
 }
 
+constexpr bool is_ascii_alphanumeric(char c) {
+    return is_ascii_letter(c) || is_ascii_digit(c);
+}
+
 // A letter of ASCII in lower case; every other byte unchanged.
 constexpr char to_ascii_lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

@@ -1,11 +1,14 @@
-#include "platform/windows/utf16.hpp"
+#include "quorvel/core/windows_utf16.hpp"
 
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 
 #include <climits>
+#include <memory>
 #include <stdexcept>
 
-namespace clip2md::platform::windows {
+namespace quorvel::core::windows {
 namespace {
 
 int checked_length(std::size_t length) {
@@ -14,6 +17,10 @@ int checked_length(std::size_t length) {
     }
     return static_cast<int>(length);
 }
+
+struct ArgumentsFree {
+    void operator()(wchar_t** arguments) const { LocalFree(arguments); }
+};
 
 }  // namespace
 
@@ -41,4 +48,18 @@ std::string wide_to_utf8(std::wstring_view text) {
     return narrow;
 }
 
-}  // namespace clip2md::platform::windows
+std::vector<std::string> utf8_arguments(int argc, char** argv) {
+    int count = 0;
+    const std::unique_ptr<wchar_t*, ArgumentsFree> wide(
+        CommandLineToArgvW(GetCommandLineW(), &count));
+    if (!wide) {
+        return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+    }
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i) {
+        arguments.push_back(wide_to_utf8(wide.get()[i]));
+    }
+    return arguments;
+}
+
+}  // namespace quorvel::core::windows

@@ -1,6 +1,10 @@
-#include "utf8.hpp"
+#include "quorvel/core/utf8.hpp"
 
-namespace clip2md {
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace quorvel::core {
 
 namespace {
 
@@ -57,33 +61,71 @@ Utf8Char next_utf8_char(std::string_view text, std::size_t pos) {
     return {code_point, length, true};
 }
 
-void append_utf8(std::string& out, char32_t code_point) {
+char* write_utf8(char32_t code_point, char* out) {
     if (code_point < 0x80) {
-        out += static_cast<char>(code_point);
+        *out++ = static_cast<char>(code_point);
     } else if (code_point < 0x800) {
-        out += static_cast<char>(0xC0 | (code_point >> 6));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (code_point >> 6));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     } else if (code_point < 0x10000) {
-        out += static_cast<char>(0xE0 | (code_point >> 12));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (code_point >> 12));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (code_point >> 18));
-        out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
+        *out++ = static_cast<char>(0xF0 | (code_point >> 18));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     }
+    return out;
 }
 
-bool is_well_formed_utf8(std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        const Utf8Char c = next_utf8_char(text, pos);
-        if (!c.valid) {
-            return false;
+void append_utf8(std::string& out, char32_t code_point) {
+    char bytes[MAX_UTF8_BYTES];
+    out.append(bytes, write_utf8(code_point, bytes));
+}
+
+std::size_t first_invalid_utf8(std::string_view text) {
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    while (i < size) {
+        // A run of ASCII (most of the markup): eight bytes at a time, then up to the first
+        // non-ASCII byte of the word that has one.
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            const std::uint64_t non_ascii = word & HIGH_BITS;
+            if (non_ascii == 0) {
+                i += 8;
+                continue;
+            }
+            if constexpr (std::endian::native == std::endian::little) {
+                i += static_cast<std::size_t>(std::countr_zero(non_ascii)) / 8;
+            }
+            break;
         }
-        pos += c.length;
+        while (i < size && bytes[i] < 0x80) {
+            ++i;
+        }
+        // A run of non-ASCII characters (a run of CJK text is one).
+        while (i < size && bytes[i] >= 0x80) {
+            const unsigned char lead = bytes[i];
+            if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && i + 2 < size &&
+                is_continuation(bytes[i + 1]) && is_continuation(bytes[i + 2])) {
+                // Three bytes with no range rule beyond the continuations: all of CJK.
+                i += 3;
+                continue;
+            }
+            const Utf8Char c = next_utf8_char(text, i);
+            if (!c.valid) {
+                return i;
+            }
+            i += c.length;
+        }
     }
-    return true;
+    return std::string_view::npos;
 }
 
 std::string to_valid_utf8(std::string_view bytes) {
@@ -131,4 +173,4 @@ std::string utf16_to_utf8(std::string_view bytes, bool big_endian) {
     return out;
 }
 
-}  // namespace clip2md
+}  // namespace quorvel::core

@@ -1,4 +1,4 @@
-#include "working_memory.hpp"
+#include "quorvel/core/working_memory.hpp"
 
 #if defined(__GLIBC__)
 
