@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "quorvel/core/ascii_text.hpp"
+#include "quorvel/core/html_escaping.hpp"
 
 namespace clip2md {
 
@@ -178,28 +179,6 @@ void written_value(std::string_view element, std::string_view value, std::string
     }
 }
 
-// A value that is to be written as it is: the characters of markup as entities.
-void append_escaped_plain_value(std::string& out, std::string_view value) {
-    for (const char c : value) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
-
 // The entities that a written value may hold, and what they stand for.
 struct Entity {
     std::string_view written;
@@ -296,7 +275,7 @@ void HtmlWriter::start_element_with_source(std::string_view name,
     const auto first_source = std::find_if(attributes.begin(), attributes.end(), is_source);
     const auto write_source = [&] {
         out_ += " src=\"";
-        append_escaped_plain_value(out_, source);
+        quorvel::core::append_html_escaped(out_, source, true);
         out_ += '"';
     };
     if (first_source == attributes.end()) {

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "unicode_rules.hpp"
+#include "quorvel/core/character_classes.hpp"
+#include "quorvel/core/utf8.hpp"
 
 namespace quorvel::article {
 
@@ -13,19 +14,6 @@ namespace {
 // Deeper nesting than this is read for its strings, but without telling whose they are.
 constexpr std::size_t DEEPEST_KEYS = 64;
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Four hex digits at json[at], or -1.
 long read_hex4(std::string_view json, std::size_t at) {
     if (at + 4 > json.size()) {
@@ -33,7 +21,7 @@ long read_hex4(std::string_view json, std::size_t at) {
     }
     long value = 0;
     for (std::size_t i = 0; i < 4; ++i) {
-        const int digit = hex_digit(json[at + i]);
+        const int digit = character_classes::hex_digit_value(json[at + i]);
         if (digit < 0) {
             return -1;
         }
@@ -74,9 +62,8 @@ std::string read_string(std::string_view json, std::size_t& at) {
                         at += 6;
                     }
                 }
-                out += detail::Utf8Bytes(c >= 0xD800 && c <= 0xDFFF ? 0xFFFD
-                                                                    : static_cast<char32_t>(c))
-                           .view();
+                core::append_utf8(out, c >= 0xD800 && c <= 0xDFFF ? core::REPLACEMENT_CHARACTER
+                                                                  : static_cast<char32_t>(c));
                 break;
             }
             default:

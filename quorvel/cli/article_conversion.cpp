@@ -1,17 +1,23 @@
 #include "article_conversion.hpp"
 
+#include <cstddef>
 #include <optional>
+#include <string_view>
 
 #include "body_html.hpp"
 #include "quorvel/article.hpp"
+#include "quorvel/core/utf8.hpp"
 #include "quorvel/gfm.hpp"
 #include "quorvel/quorvel.hpp"
-#include "utf8.hpp"
 
 namespace quorvel_cli {
 
 std::string convert_article(std::string_view html, const Options& options) {
-    quorvel::detail::require_utf8(html);
+    // Refused as the converters refuse it, before any search of a page that is not text.
+    if (const std::size_t at = quorvel::core::first_invalid_utf8(html);
+        at != std::string_view::npos) {
+        throw quorvel::InvalidUtf8(at);
+    }
     const std::string base = options.base.value_or("");
     const std::optional<quorvel::FoundArticle> found = quorvel::find_article(html, base);
     if (!found) {

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "quorvel/core/html_escaping.hpp"
+
 namespace quorvel_cli {
 
 namespace {
@@ -16,27 +18,6 @@ constexpr std::array<std::string_view, 14> VOID_ELEMENTS{
 
 bool is_void(std::string_view name) {
     return std::find(VOID_ELEMENTS.begin(), VOID_ELEMENTS.end(), name) != VOID_ELEMENTS.end();
-}
-
-void append_escaped(std::string& out, std::string_view text, bool in_attribute) {
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += in_attribute ? "&quot;" : "\"";
-                break;
-            default:
-                out += c;
-        }
-    }
 }
 
 class HtmlText final : public quorvel::HtmlEventSink {
@@ -52,7 +33,7 @@ class HtmlText final : public quorvel::HtmlEventSink {
             out_ += a.name;
             if (a.value) {
                 out_ += "=\"";
-                append_escaped(out_, *a.value, true);
+                quorvel::core::append_html_escaped(out_, *a.value, true);
                 out_ += '"';
             }
         }
@@ -69,7 +50,7 @@ class HtmlText final : public quorvel::HtmlEventSink {
         if (kind == quorvel::TextKind::raw) {
             out_ += content;
         } else {
-            append_escaped(out_, content, false);
+            quorvel::core::append_html_escaped(out_, content, false);
         }
     }
     void comment(std::string_view) override {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "markdown_chars.hpp"
+#include "quorvel/core/html_escaping.hpp"
 
 namespace quorvel::gfm {
 
@@ -15,20 +16,6 @@ constexpr std::string_view VOID_ELEMENTS[] = {"area",   "base",  "br",    "col",
 bool is_void(std::string_view name) {
     return std::find(std::begin(VOID_ELEMENTS), std::end(VOID_ELEMENTS), name) !=
            std::end(VOID_ELEMENTS);
-}
-
-// The entity written for a byte of HTML_ESCAPED.
-std::string_view entity_of(char c, bool in_attribute) {
-    switch (c) {
-        case '&':
-            return "&amp;";
-        case '<':
-            return "&lt;";
-        case '>':
-            return "&gt;";
-        default:
-            return in_attribute ? "&quot;" : "\"";
-    }
 }
 
 // `text` escaped for HTML, each run of white space as one space.
@@ -48,7 +35,7 @@ void append_escaped(std::string& out, std::string_view text, bool in_attribute) 
                 ++i;
             }
         } else {
-            out += entity_of(c, in_attribute);
+            core::append_html_escaped(out, text.substr(i, 1), in_attribute);
             ++i;
         }
         run = i;

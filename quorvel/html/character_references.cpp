@@ -11,6 +11,7 @@ namespace quorvel::html {
 
 namespace {
 
+using character_classes::hex_digit_value;
 using character_classes::is_ascii_alphanumeric;
 using character_classes::is_ascii_digit;
 using core::REPLACEMENT_CHARACTER;
@@ -28,19 +29,6 @@ constexpr std::array<char16_t, 32> WINDOWS_1252_C1 = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
-
-int hex_digit_value(char c) {
-    if (is_ascii_digit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 const NamedReference* find_named(std::string_view name) {
     const auto found = std::lower_bound(

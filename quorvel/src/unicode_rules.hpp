@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "quorvel/core/utf8.hpp"
+
 namespace quorvel::detail {
 
 // Unicode's White_Space characters, which "\s" matches.
@@ -30,37 +32,7 @@ inline constexpr std::array<FoldedOntoAscii, 2> FOLDED_ONTO_ASCII{{
     {0x017F, 's'},
 }};
 
-// A code point's UTF-8 bytes.
-class Utf8Bytes {
-  public:
-    constexpr Utf8Bytes() = default;
-    constexpr explicit Utf8Bytes(char32_t c) {
-        if (c < 0x80) {
-            push(c);
-        } else if (c < 0x800) {
-            push(0xC0 | (c >> 6));
-            push(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            push(0xE0 | (c >> 12));
-            push(0x80 | ((c >> 6) & 0x3F));
-            push(0x80 | (c & 0x3F));
-        } else {
-            push(0xF0 | (c >> 18));
-            push(0x80 | ((c >> 12) & 0x3F));
-            push(0x80 | ((c >> 6) & 0x3F));
-            push(0x80 | (c & 0x3F));
-        }
-    }
-
-    constexpr std::string_view view() const { return {bytes_.data(), size_}; }
-    constexpr unsigned char lead() const { return static_cast<unsigned char>(bytes_[0]); }
-
-  private:
-    constexpr void push(char32_t byte) { bytes_[size_++] = static_cast<char>(byte); }
-
-    std::array<char, 4> bytes_{};
-    std::size_t size_ = 0;
-};
+using core::Utf8Bytes;
 
 template <std::size_t N>
 constexpr std::array<Utf8Bytes, N> encode_all(const std::array<char32_t, N>& code_points) {

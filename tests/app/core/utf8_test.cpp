@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <ios>
+#include <string>
+#include <string_view>
+
 namespace quorvel::core {
 namespace {
 
@@ -34,6 +39,30 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
         // A sequence cut short, at the end and before another character.
         Utf8Case{"\xE4\xB8", "\uFFFD"}, Utf8Case{"\xE4\xB8z\xF0\x9F\x98", "\uFFFDz\uFFFD"}));
+
+// The encoder at each boundary of sequence length, read back by the decoder; the compile-time
+// form gives the same bytes as the appending one.
+TEST(Utf8Encoding, EveryLengthReadsBackAsTheSameCodePoint) {
+    struct Boundary {
+        char32_t code_point;
+        std::size_t length;
+    };
+    for (const Boundary b :
+         {Boundary{0x00, 1}, Boundary{0x7F, 1}, Boundary{0x80, 2}, Boundary{0x7FF, 2},
+          Boundary{0x800, 3}, Boundary{0xFFFF, 3}, Boundary{0x10000, 4}, Boundary{0x10FFFF, 4}}) {
+        std::string appended;
+        append_utf8(appended, b.code_point);
+        const Utf8Bytes bytes(b.code_point);
+        EXPECT_EQ(bytes.view(), appended);
+        ASSERT_EQ(appended.size(), b.length)
+            << std::hex << static_cast<unsigned long>(b.code_point);
+        const Utf8Char read = next_utf8_char(appended, 0);
+        EXPECT_TRUE(read.valid);
+        EXPECT_EQ(read.code_point, b.code_point);
+        EXPECT_EQ(read.length, b.length);
+    }
+    static_assert(Utf8Bytes(U'\u4E2D').view() == "\u4E2D");
+}
 
 }  // namespace
 }  // namespace quorvel::core

@@ -31,6 +31,15 @@ constexpr bool is_lower_hex_digit(char c) {
     return is_ascii_digit(c) || (c >= 'a' && c <= 'f');
 }
 
+// The value of a hexadecimal digit in either case, or -1 for any other byte.
+constexpr int hex_digit_value(char c) {
+    if (is_ascii_digit(c)) {
+        return c - '0';
+    }
+    const auto lower = static_cast<char>(c | 0x20);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
 constexpr bool is_ascii_alphanumeric(char c) {
     return is_ascii_letter(c) || is_ascii_digit(c);
 }

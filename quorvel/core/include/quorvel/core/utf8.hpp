@@ -4,6 +4,7 @@
 // forms, no surrogates, nothing past U+10FFFF, nothing cut short.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -43,7 +44,40 @@ constexpr std::size_t utf8_length_from_lead(unsigned char lead) {
 }
 
 // Writes the code point's bytes at out (room for MAX_UTF8_BYTES); returns the end of them.
-char* write_utf8(char32_t code_point, char* out);
+constexpr char* write_utf8(char32_t code_point, char* out) {
+    if (code_point < 0x80) {
+        *out++ = static_cast<char>(code_point);
+    } else if (code_point < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (code_point >> 6));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
+    } else if (code_point < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (code_point >> 12));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (code_point >> 18));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
+    }
+    return out;
+}
+
+// A code point's bytes held as a value, so that tables of encoded characters can be made at
+// compile time.
+class Utf8Bytes {
+  public:
+    constexpr Utf8Bytes() = default;
+    constexpr explicit Utf8Bytes(char32_t code_point)
+        : size_(static_cast<std::size_t>(write_utf8(code_point, bytes_.data()) - bytes_.data())) {}
+
+    constexpr std::string_view view() const { return {bytes_.data(), size_}; }
+    constexpr unsigned char lead() const { return static_cast<unsigned char>(bytes_[0]); }
+
+  private:
+    std::array<char, MAX_UTF8_BYTES> bytes_{};
+    std::size_t size_ = 0;
+};
 
 void append_utf8(std::string& out, char32_t code_point);
 
