@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "article_error.hpp"
-#include "character_classes.hpp"
 #include "page/body_cleanup.hpp"
 #include "page/css_selector.hpp"
 #include "page/html_writer.hpp"
 #include "page/page_charset.hpp"
 #include "page/page_selection.hpp"
+#include "quorvel/core/character_classes.hpp"
 #include "quorvel/core/working_memory.hpp"
 #include "save/title_filter.hpp"
 
