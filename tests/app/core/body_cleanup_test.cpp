@@ -56,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         CleanupCase{"<script>s='<a href=1>x</a><br>';</script><a>y</a>",
                     "<script>s='<a href=1>x</a><br>';</script>y"},
         CleanupCase{"<style>a>b{}</style><a>y</a>", "<style>a>b{}</style>y"},
+        // Nor is a processing instruction's data, which libxml2 ends at the first ">".
+        CleanupCase{"<?x <a href=y>t</a><p>z</p>", "<?x <a href=y>t<p>z</p>"},
         // What follows a <script...> start tag up to the first "</script" is not read for tags,
         // even where the element is another.
         CleanupCase{"<script-x><a>in</a></script-x><a>out</a>",
