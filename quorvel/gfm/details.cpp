@@ -6,7 +6,7 @@ namespace quorvel {
 
 using namespace gfm;
 
-void GfmWriter::State::start_details(const ElementStart&, std::uint32_t& flags) {
+void GfmWriter::State::start_details(std::uint32_t& flags) {
     ++details_depth;
     flags |= ENDS_DETAILS;
 }

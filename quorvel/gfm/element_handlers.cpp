@@ -1,9 +1,7 @@
-// What the start of each kind of element writes or opens, one handler a kind, and the table
+// What the start of each kind of element writes or opens, one handler a kind, and the switch
 // that picks the handler of an element's kind. Each sets the flags of what its end undoes.
 
-#include <array>
 #include <cstddef>
-#include <iterator>
 #include <string>
 
 #include "writer_state.hpp"
@@ -11,8 +9,6 @@
 namespace quorvel {
 
 using namespace gfm;
-
-void GfmWriter::State::start_unmarked(const ElementStart&, std::uint32_t&) {}
 
 void GfmWriter::State::start_block_element(const ElementStart& element, std::uint32_t& flags) {
     if (element.name == "figure") {
@@ -58,20 +54,12 @@ void GfmWriter::State::start_code_element(const ElementStart& element, std::uint
     flags |= ENDS_CODE;
 }
 
-void GfmWriter::State::start_line_break(const ElementStart&, std::uint32_t&) {
-    write_line_break();
-}
-
-void GfmWriter::State::start_thematic_break(const ElementStart&, std::uint32_t&) {
-    write_thematic_break();
-}
-
-void GfmWriter::State::start_picture(const ElementStart&, std::uint32_t& flags) {
+void GfmWriter::State::start_picture(std::uint32_t& flags) {
     pictures.start_picture();
     flags |= ENDS_PICTURE;
 }
 
-void GfmWriter::State::start_picture_source(const ElementStart& element, std::uint32_t&) {
+void GfmWriter::State::start_picture_source(const ElementStart& element) {
     pictures.source(element.attributes);
 }
 
@@ -94,13 +82,13 @@ void GfmWriter::State::start_kept_inline_html(const ElementStart& element, std::
     flags |= POPS_SPAN;
 }
 
-void GfmWriter::State::start_table_foot(const ElementStart&, std::uint32_t& flags) {
+void GfmWriter::State::start_table_foot(std::uint32_t& flags) {
     if (takes_table_parts() && start_foot()) {
         flags |= ENDS_TABLE_FOOT;
     }
 }
 
-void GfmWriter::State::start_table_row(const ElementStart&, std::uint32_t&) {
+void GfmWriter::State::start_table_row() {
     if (takes_table_parts()) {
         start_row();
     } else {
@@ -120,43 +108,60 @@ void GfmWriter::State::start_cell_element(const ElementStart& element, std::uint
     }
 }
 
+// A switch rather than a table of handlers: every element's start passes here, and the handlers
+// it names directly are taken into it.
 void GfmWriter::State::start_element_of_kind(const ElementStart& element, std::uint32_t& flags) {
-    using Handler = void (State::*)(const ElementStart&, std::uint32_t&);
-    // In the order of ElementKind.
-    static constexpr Handler START_HANDLERS[] = {
-        &State::start_unmarked,           // transparent
-        &State::start_block_element,      // block
-        &State::start_block_element,      // paragraph
-        &State::start_heading,            // heading
-        &State::start_blockquote,         // blockquote
-        &State::start_list_element,       // unordered_list
-        &State::start_list_element,       // ordered_list
-        &State::start_list_item_element,  // list_item
-        &State::start_code_element,       // preformatted
-        &State::start_code_element,       // code
-        &State::start_line_break,         // line_break
-        &State::start_thematic_break,     // thematic_break
-        &State::start_image,              // image
-        &State::start_link,               // link
-        &State::start_delimited_span,     // emphasis
-        &State::start_delimited_span,     // strong
-        &State::start_delimited_span,     // strikethrough
-        &State::start_kept_inline_html,   // kept_inline_html
-        &State::start_picture,            // picture
-        &State::start_picture_source,     // picture_source
-        &State::start_table,              // table
-        &State::start_unmarked,           // table_head
-        &State::start_table_foot,         // table_foot
-        &State::start_table_row,          // table_row
-        &State::start_cell_element,       // table_cell
-        &State::start_cell_element,       // table_caption
-        &State::start_details,            // details
-        &State::start_unmarked,           // script
-        &State::start_unmarked,           // dropped
-    };
-    static_assert(std::size(START_HANDLERS) == static_cast<std::size_t>(ElementKind::dropped) + 1,
-                  "a handler for every kind of element");
-    (this->*START_HANDLERS[static_cast<std::size_t>(element.kind)])(element, flags);
+    switch (element.kind) {
+        case ElementKind::block:
+        case ElementKind::paragraph:
+            return start_block_element(element, flags);
+        case ElementKind::heading:
+            return start_heading(element, flags);
+        case ElementKind::blockquote:
+            return start_blockquote(element, flags);
+        case ElementKind::unordered_list:
+        case ElementKind::ordered_list:
+            return start_list_element(element, flags);
+        case ElementKind::list_item:
+            return start_list_item_element(element, flags);
+        case ElementKind::preformatted:
+        case ElementKind::code:
+            return start_code_element(element, flags);
+        case ElementKind::line_break:
+            return write_line_break();
+        case ElementKind::thematic_break:
+            return write_thematic_break();
+        case ElementKind::image:
+            return start_image(element, flags);
+        case ElementKind::link:
+            return start_link(element, flags);
+        case ElementKind::emphasis:
+        case ElementKind::strong:
+        case ElementKind::strikethrough:
+            return start_delimited_span(element, flags);
+        case ElementKind::kept_inline_html:
+            return start_kept_inline_html(element, flags);
+        case ElementKind::picture:
+            return start_picture(flags);
+        case ElementKind::picture_source:
+            return start_picture_source(element);
+        case ElementKind::table:
+            return start_table(element, flags);
+        case ElementKind::table_foot:
+            return start_table_foot(flags);
+        case ElementKind::table_row:
+            return start_table_row();
+        case ElementKind::table_cell:
+        case ElementKind::table_caption:
+            return start_cell_element(element, flags);
+        case ElementKind::details:
+            return start_details(flags);
+        case ElementKind::transparent:
+        case ElementKind::table_head:
+        case ElementKind::script:
+        case ElementKind::dropped:
+            return;
+    }
 }
 
 }  // namespace quorvel

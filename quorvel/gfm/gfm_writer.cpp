@@ -11,6 +11,57 @@ namespace quorvel {
 
 using namespace gfm;
 
+// The conventions of pages that the element alone does not tell, looked at as each element is
+// routed: what is no part of the article (furniture, hidden elements, scripts), and the formulas
+// written by KaTeX, MathJax, MathML or a TeX attribute, whose TeX is what the Markdown keeps.
+namespace {
+
+// MathJax's source script, the one script whose text is content.
+bool is_tex_script(const ElementStart& element) {
+    return element.kind == ElementKind::script &&
+           attribute(element.attributes, "type").value_or("").starts_with("math/tex");
+}
+
+}  // namespace
+
+bool GfmWriter::State::is_dropped(const ElementStart& element) const {
+    return element.kind == ElementKind::dropped ||
+           (element.kind == ElementKind::script && !is_tex_script(element)) ||
+           element.name == "mjx-container" || is_hidden(element.attributes) ||
+           is_furniture(element.attributes, element.marks);
+}
+
+// Starts the formula the element holds, if it holds one, and says so; its content is then no
+// longer written as text.
+bool GfmWriter::State::starts_formula(const ElementStart& element) {
+    if (element.marks & TEX_ATTRIBUTE_CLASS) {
+        if (const auto formula = attribute(element.attributes, "data-tex")) {
+            std::string_view f = trim_html_space(*formula);
+            const bool display = f.ends_with("\\\\");
+            if (display) {
+                f.remove_suffix(2);
+            }
+            write_math(f, display);
+            skipped_depth = 1;
+            return true;
+        }
+    }
+    const bool tex_script = is_tex_script(element);
+    if (!tex_script && !(element.marks & KATEX_CLASS) && element.name != "math") {
+        return false;
+    }
+    in_math = true;
+    capturing_tex = tex_script;
+    math_display =
+        tex_script
+            ? attribute(element.attributes, "type")->find("mode=display") != std::string_view::npos
+            : display_wrappers > 0 ||
+                  attribute(element.attributes, "display").value_or("") == "block";
+    tex.clear();
+    frames.push(ENDS_MATH);
+    return true;
+}
+
 // Writes the text gathered since the last element started or ended. A parser may hand over
 // one text in pieces (libxml2 ends one at each character reference), and whether a character
 // needs an escape, or an address goes on, depends on the text on both sides of it.
@@ -84,8 +135,12 @@ void GfmWriter::State::end(std::string_view name) {
     if (details_depth > 0 || ends_in_formula(flags)) {
         return;
     }
-    end_code_frame(flags);
-    undo_frame(flags);
+    if (code != Code::none || (flags & (ENDS_CODE | ENDS_CODE_CELL))) {
+        end_code_frame(flags);
+    }
+    if (flags != 0) {
+        undo_frame(flags);
+    }
 }
 
 void GfmWriter::State::text(std::string_view content, TextKind kind) {

@@ -145,39 +145,22 @@ struct GfmWriter::State : gfm::MarkdownRenderer {
 
     // The start of each kind of element (element_handlers.cpp).
     void start_element_of_kind(const gfm::ElementStart& element, std::uint32_t& flags);
-    void start_unmarked(const gfm::ElementStart& element, std::uint32_t& flags);
     void start_block_element(const gfm::ElementStart& element, std::uint32_t& flags);
     void start_heading(const gfm::ElementStart& element, std::uint32_t& flags);
     void start_blockquote(const gfm::ElementStart& element, std::uint32_t& flags);
     void start_list_element(const gfm::ElementStart& element, std::uint32_t& flags);
     void start_list_item_element(const gfm::ElementStart& element, std::uint32_t& flags);
     void start_code_element(const gfm::ElementStart& element, std::uint32_t& flags);
-    void start_line_break(const gfm::ElementStart& element, std::uint32_t& flags);
-    void start_thematic_break(const gfm::ElementStart& element, std::uint32_t& flags);
-    void start_picture(const gfm::ElementStart& element, std::uint32_t& flags);
-    void start_picture_source(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_picture(std::uint32_t& flags);
+    void start_picture_source(const gfm::ElementStart& element);
     void start_delimited_span(const gfm::ElementStart& element, std::uint32_t& flags);
     void start_kept_inline_html(const gfm::ElementStart& element, std::uint32_t& flags);
-    void start_table_foot(const gfm::ElementStart& element, std::uint32_t& flags);
-    void start_table_row(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_table_foot(std::uint32_t& flags);
+    void start_table_row();
     void start_cell_element(const gfm::ElementStart& element, std::uint32_t& flags);
 
-    // What the end of an element undoes (element_ends.cpp), one step a flag.
+    // What the end of an element undoes (element_ends.cpp).
     void undo_frame(std::uint32_t flags);
-    void end_display_wrapper(std::uint32_t flags);
-    void end_highlight_figure(std::uint32_t flags);
-    void end_cell_frame(std::uint32_t flags);
-    void end_heading_frame(std::uint32_t flags);
-    void end_inline_only(std::uint32_t flags);
-    void end_span(std::uint32_t flags);
-    void end_block_frame(std::uint32_t flags);
-    void end_container(std::uint32_t flags);
-    void end_item_frame(std::uint32_t flags);
-    void end_list_frame(std::uint32_t flags);
-    void end_picture(std::uint32_t flags);
-    void end_table_foot(std::uint32_t flags);
-    void end_nested_table(std::uint32_t flags);
-    void end_table_frame(std::uint32_t flags);
 
     // Tables (tables.cpp).
     void start_table(const gfm::ElementStart& element, std::uint32_t& flags);
@@ -197,7 +180,7 @@ struct GfmWriter::State : gfm::MarkdownRenderer {
     void write_code_table();
 
     // details (details.cpp).
-    void start_details(const gfm::ElementStart& element, std::uint32_t& flags);
+    void start_details(std::uint32_t& flags);
     void end_details();
 
     // Events (gfm_writer.cpp).
