@@ -190,6 +190,13 @@ class ScopedVariable {
     std::optional<std::string> old_;
 };
 
+// Messages go to standard error in text mode, which ends a line with CR LF on Windows.
+#ifdef _WIN32
+constexpr std::string_view MESSAGE_LINE_END = "\r\n";
+#else
+constexpr std::string_view MESSAGE_LINE_END = "\n";
+#endif
+
 // Where the locale asks for Chinese (the first locale variable set decides), a refused command
 // line says why in Chinese and points at the help.
 TEST_F(FilterProcess, RefusesAMistakenCommandLineInTheUsersLanguage) {
@@ -210,17 +217,19 @@ TEST_F(FilterProcess, RefusesAMistakenCommandLineInTheUsersLanguage) {
             const ProcessResult result = run(invocation);
             EXPECT_EQ(result.exit_code, 2);
             EXPECT_EQ(result.standard_output, "");
+            const std::string end(MESSAGE_LINE_END);
             EXPECT_EQ(result.standard_error,
-                      "quorvel：" + std::string(reason) +
-                          "\n用法：quorvel [--article] [--gfm] [--base 网址] [文件]\n"
-                          "运行“quorvel --help”查看更多信息。\n");
+                      "quorvel：" + std::string(reason) + end +
+                          "用法：quorvel [--article] [--gfm] [--base 网址] [文件]" + end +
+                          "运行“quorvel --help”查看更多信息。" + end);
         }
     }
     // LC_ALL wins over LANG, whichever language either names.
     const ScopedVariable all("LC_ALL", "en_US.UTF-8");
     const ScopedVariable lang("LANG", "zh_CN.UTF-8");
     const ProcessResult english = run(cases.front().first);
-    EXPECT_TRUE(english.standard_error.starts_with("quorvel: unknown option --bogus\nUsage: "))
+    EXPECT_TRUE(english.standard_error.starts_with("quorvel: unknown option --bogus" +
+                                                   std::string(MESSAGE_LINE_END) + "Usage: "))
         << english.standard_error;
 }
 
