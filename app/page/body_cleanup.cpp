@@ -41,7 +41,7 @@ void BodyCleanup::end_element(std::string_view name) {
         }
         return;
     }
-    scope_.end(name);
+    const bool end_read = scope_.end(name);
     if (open_.empty()) {
         next_.end_element(name);
         return;
@@ -50,9 +50,12 @@ void BodyCleanup::end_element(std::string_view name) {
     open_.pop_back();
     // A link's end goes with its start; a line break that is no void element keeps its end
     // tag as written. (A link's end is read as a tag whenever its start was: what stops tags
-    // from being read ends inside the link.)
+    // from being read ends inside the link.) A link that starts where tags are not read but ends
+    // after a "</script" or "</style" written inside it loses its end tag alone.
     if (start == Start::passed) {
-        next_.end_element(name);
+        if (!(end_read && tag_name_is(name, "a"))) {
+            next_.end_element(name);
+        }
     } else if (start == Start::line_feed) {
         write_end_tag(name);
     }
