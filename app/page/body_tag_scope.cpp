@@ -51,7 +51,9 @@ bool BodyTagScope::start(std::string_view name,
     if (!tag_read) {
         // An attribute value keeps "<!--...-->" as it is, "</script" and all.
         for (const quorvel::HtmlAttribute& attribute : attributes) {
-            if (const std::optional<std::string> value = written_attribute_value(name, attribute)) {
+            // As written: "&lt;/script" ends nothing.
+            if (const std::optional<std::string> value =
+                    written_attribute_markup(name, attribute)) {
                 end_raw_stretch_in(*value);
             }
         }

@@ -218,14 +218,23 @@ bool is_written_void(std::string_view name) {
     return is_one_of(name, VOID_ELEMENTS);
 }
 
-std::optional<std::string> written_attribute_value(std::string_view element,
-                                                   const quorvel::HtmlAttribute& attribute) {
+std::optional<std::string> written_attribute_markup(std::string_view element,
+                                                    const quorvel::HtmlAttribute& attribute) {
     if (!attribute.value || is_one_of(attribute.name, BOOLEAN_ATTRIBUTES)) {
         return std::nullopt;
     }
     std::string written;
     written_value(element, *attribute.value, attribute.name, written);
-    return decoded(written);
+    return written;
+}
+
+std::optional<std::string> written_attribute_value(std::string_view element,
+                                                   const quorvel::HtmlAttribute& attribute) {
+    std::optional<std::string> written = written_attribute_markup(element, attribute);
+    if (written) {
+        *written = decoded(*written);
+    }
+    return written;
 }
 
 bool HtmlWriter::child_written() {

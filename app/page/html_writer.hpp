@@ -64,6 +64,12 @@ class HtmlWriter final : public quorvel::HtmlEventSink {
 // with nothing inside it.
 bool is_written_void(std::string_view name);
 
+// An attribute's value of an element as the writer writes it between its quotes, entities and
+// all (before a double quote is escaped for quotes of its own): nothing for an attribute written
+// by name alone.
+std::optional<std::string> written_attribute_markup(std::string_view element,
+                                                    const quorvel::HtmlAttribute& attribute);
+
 // The value of an attribute of an element as the writer writes it between its quotes (before a
 // double quote is escaped for quotes of its own), with the entities it writes decoded again:
 // nothing for an attribute written by name alone. An address loses its leading white space and

@@ -71,6 +71,8 @@ constexpr std::string_view HIDDEN_SHAPES[] = {
     "<style-x><script>s='</style>'</script><a>t</a></style-x><a>u</a>",
     "<a><script-x></a>t<a>v</a>",
     "<b-x><script-x><a>in<b-x>c</br-x><script-x></t-x></script-x>out</b-x>",
+    "<script-x><a><img src=\"http</script>x\"></a></script-x><a>out</a>",
+    "<?x <a href=y>t</a><p>z</p>",
     "<script-x><!-- </script --><a>t</a>",
     "<img src=http://h/1.png><img-x src=http://h/2.png><img:y src=http://h/3.png>",
     "<img SRC=\" http://h/a b.png\" src=http://h/second.png>",

@@ -136,6 +136,14 @@ void for_each_tag(std::string_view markup, const std::function<void(const Markup
             pos = close == std::string_view::npos ? markup.size() : close + 3;
             continue;
         }
+        // The one place the filters depart from the old reading on purpose: a processing
+        // instruction's data, which libxml2 writes up to the first ">", is not read for tags
+        // (the old reading took a link apart inside it).
+        if (markup.compare(lt, 2, "<?") == 0) {
+            const std::size_t close = markup.find('>', lt + 2);
+            pos = close == std::string_view::npos ? markup.size() : close + 1;
+            continue;
+        }
         const std::optional<MarkupTag> tag = read_tag(markup, lt);
         if (!tag) {
             pos = lt + 1;
@@ -149,6 +157,15 @@ void for_each_tag(std::string_view markup, const std::function<void(const Markup
                                                                                    : "";
             if (!raw_end_tag.empty()) {
                 pos = std::min(find_ignoring_case(markup, raw_end_tag, pos), markup.size());
+                // The filters' other departure: where the end is written inside a comment, the
+                // rest of that comment is not read for tags either.
+                const std::size_t open = markup.rfind("<!--", pos);
+                if (open != std::string_view::npos && open >= tag->end) {
+                    const std::size_t close = markup.find("-->", open + 4);
+                    if (close == std::string_view::npos || close + 3 > pos) {
+                        pos = close == std::string_view::npos ? markup.size() : close + 3;
+                    }
+                }
             }
         }
     }
