@@ -136,9 +136,9 @@ void for_each_tag(std::string_view markup, const std::function<void(const Markup
             pos = close == std::string_view::npos ? markup.size() : close + 3;
             continue;
         }
-        // The one place the filters depart from the old reading on purpose: a processing
-        // instruction's data, which libxml2 writes up to the first ">", is not read for tags
-        // (the old reading took a link apart inside it).
+        // One of the two places where the filters depart from the old reading on purpose: a
+        // processing instruction's data, which libxml2 writes up to the first ">", is not read for
+        // tags (the old reading took a link apart inside it).
         if (markup.compare(lt, 2, "<?") == 0) {
             const std::size_t close = markup.find('>', lt + 2);
             pos = close == std::string_view::npos ? markup.size() : close + 1;
